@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+namespace eng {
+
+// The folder where the game keeps its saved files (preference store, cached images, photos).
+// Chosen by, in order: SetPersistentDataPath (the app's --data-dir), the VANDRELL_DATA_DIR
+// environment variable, $XDG_DATA_HOME/vandrell, ~/.local/share/vandrell. It is created on first
+// use; if it cannot be created the path is still returned and file writes into it fail.
+std::filesystem::path PersistentDataPath();
+
+// An explicit folder wins over the environment; an empty path forgets the explicit choice.
+void SetPersistentDataPath(const std::filesystem::path& path);
+
+}  // namespace eng
