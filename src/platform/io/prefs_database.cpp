@@ -1,0 +1,270 @@
+#include "platform/io/prefs_database.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+
+// WAL with synchronous=NORMAL: a commit is on its way to disk once it returns, so it survives a
+// crash of the process; only a power loss can take the last commits (Save() guards against that).
+constexpr const char* kSetupSql[] = {
+    "PRAGMA journal_mode=WAL",
+    "PRAGMA synchronous=NORMAL",
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+    " WITHOUT ROWID",
+};
+
+// Codes that say the file itself is bad (or unreadable), as opposed to busy, full or missing.
+bool FileIsBad(int code) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string DatedSuffix() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, ".corrupt-%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// "<name>.corrupt-YYYYMMDD-HHMMSS", with "-2", "-3"... when that name is already taken.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+  std::filesystem::path aside = file;
+  aside += DatedSuffix();
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(aside, error); ++n) {
+    aside = file;
+    aside += DatedSuffix() + "-" + std::to_string(n);
+  }
+  return aside;
+}
+
+void RenameIfPresent(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  if (std::filesystem::exists(from, error)) std::filesystem::rename(from, to, error);
+}
+
+std::filesystem::path WithSuffix(std::filesystem::path path, const char* suffix) {
+  path += suffix;
+  return path;
+}
+
+}  // namespace
+
+PrefsDatabase::PrefsDatabase(std::filesystem::path file) : file_(std::move(file)) {
+  std::string errorText;
+  int code = Connect(file_.c_str(), errorText);
+  if (code == SQLITE_OK) return;
+  std::error_code error;
+  if (!FileIsBad(code) || !std::filesystem::exists(file_, error)) {
+    OpenInMemoryAfter(errorText);
+    return;
+  }
+  MoveAsideAndLog(code, errorText);
+  code = Connect(file_.c_str(), errorText);
+  if (code != SQLITE_OK) OpenInMemoryAfter(errorText);
+}
+
+PrefsDatabase::~PrefsDatabase() {
+  if (batchOpen_) CommitBatch();
+  Disconnect();
+}
+
+int PrefsDatabase::Connect(const char* location, std::string& errorText) {
+  int code = sqlite3_open_v2(location, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](int failed) {
+    errorText = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(failed);
+    Disconnect();
+    return failed;
+  };
+  if (code != SQLITE_OK) return fail(code);
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  // quick_check reads every page: a file damaged past its header is caught here, not mid-game.
+  sqlite3_stmt* check = nullptr;
+  code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (code == SQLITE_OK) {
+    code = sqlite3_step(check);
+    if (code == SQLITE_ROW) {
+      const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+      code = (verdict != nullptr && std::string_view(verdict) == "ok") ? SQLITE_OK : SQLITE_CORRUPT;
+    }
+  }
+  sqlite3_finalize(check);
+  if (code != SQLITE_OK) return fail(code);
+
+  for (const char* sql : kSetupSql) {
+    code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code);
+  }
+  const std::pair<const char*, sqlite3_stmt**> statements[] = {
+      {"SELECT kind, value FROM prefs WHERE key = ?1", &select_},
+      {"INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &upsert_},
+      {"DELETE FROM prefs WHERE key = ?1", &delete_},
+      {"DELETE FROM prefs", &deleteAll_},
+  };
+  for (const auto& [sql, statement] : statements) {
+    code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    if (code != SQLITE_OK) return fail(code);
+  }
+  return SQLITE_OK;
+}
+
+void PrefsDatabase::Disconnect() {
+  for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_, &deleteAll_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void PrefsDatabase::MoveAsideAndLog(int code, const std::string& errorText) {
+  const std::filesystem::path aside = FreeAsideName(file_);
+  RenameIfPresent(file_, aside);
+  RenameIfPresent(WithSuffix(file_, "-wal"), WithSuffix(aside, "-wal"));
+  RenameIfPresent(WithSuffix(file_, "-shm"), WithSuffix(aside, "-shm"));
+  Log::Error("Preference store " + file_.filename().string() + " could not be read (" + errorText +
+             ", code " + std::to_string(code) + "); kept it as " + aside.filename().string() +
+             " and started a fresh store");
+}
+
+void PrefsDatabase::OpenInMemoryAfter(const std::string& reason) {
+  Log::Error("Preference store " + file_.filename().string() + " could not be opened (" + reason +
+             "); preferences are kept in memory for this run");
+  inMemory_ = true;
+  std::string errorText;
+  if (Connect(":memory:", errorText) != SQLITE_OK) {
+    Log::Error("Preference store in memory failed too (" + errorText + "); preferences are lost");
+  }
+}
+
+bool PrefsDatabase::Find(std::string_view key, PrefKind kind) {
+  if (select_ == nullptr) return false;
+  sqlite3_reset(select_);
+  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  int code = sqlite3_step(select_);
+  if (code == SQLITE_ROW) return sqlite3_column_int(select_, 0) == static_cast<int>(kind);
+  if (code != SQLITE_DONE) Log::Error(std::string("Preference store read failed: ") + sqlite3_errmsg(db_));
+  return false;
+}
+
+std::optional<std::string> PrefsDatabase::GetString(std::string_view key) {
+  if (!Find(key, PrefKind::String)) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+  std::string value(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+  sqlite3_reset(select_);
+  return value;
+}
+
+std::optional<int> PrefsDatabase::GetInt(std::string_view key) {
+  if (!Find(key, PrefKind::Int)) return std::nullopt;
+  int value = sqlite3_column_int(select_, 1);
+  sqlite3_reset(select_);
+  return value;
+}
+
+std::optional<float> PrefsDatabase::GetFloat(std::string_view key) {
+  if (!Find(key, PrefKind::Float)) return std::nullopt;
+  auto value = static_cast<float>(sqlite3_column_double(select_, 1));
+  sqlite3_reset(select_);
+  return value;
+}
+
+bool PrefsDatabase::HasKey(std::string_view key) {
+  if (select_ == nullptr) return false;
+  sqlite3_reset(select_);
+  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  bool found = sqlite3_step(select_) == SQLITE_ROW;
+  sqlite3_reset(select_);
+  return found;
+}
+
+void PrefsDatabase::Write(sqlite3_stmt* statement, std::string_view what) {
+  int code = sqlite3_step(statement);
+  if (code != SQLITE_DONE) {
+    Log::Error("Preference store " + std::string(what) + " failed: " + sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+}
+
+void PrefsDatabase::SetString(std::string_view key, std::string_view value) {
+  if (upsert_ == nullptr) return;
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(upsert_, 2, static_cast<int>(PrefKind::String));
+  sqlite3_bind_text(upsert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  Write(upsert_, "write");
+}
+
+void PrefsDatabase::SetInt(std::string_view key, int value) {
+  if (upsert_ == nullptr) return;
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(upsert_, 2, static_cast<int>(PrefKind::Int));
+  sqlite3_bind_int(upsert_, 3, value);
+  Write(upsert_, "write");
+}
+
+void PrefsDatabase::SetFloat(std::string_view key, float value) {
+  if (upsert_ == nullptr) return;
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(upsert_, 2, static_cast<int>(PrefKind::Float));
+  sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
+  Write(upsert_, "write");
+}
+
+void PrefsDatabase::DeleteKey(std::string_view key) {
+  if (delete_ == nullptr) return;
+  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  Write(delete_, "delete");
+}
+
+void PrefsDatabase::DeleteAll() {
+  if (deleteAll_ != nullptr) Write(deleteAll_, "delete all");
+}
+
+bool PrefsDatabase::Exec(const char* sql) {
+  if (db_ == nullptr) return false;
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  Log::Error(std::string("Preference store: ") + sql + " failed: " + (message != nullptr ? message : ""));
+  sqlite3_free(message);
+  return false;
+}
+
+void PrefsDatabase::Save() {
+  if (batchOpen_) CommitBatch();
+  if (!inMemory_) Exec("PRAGMA wal_checkpoint(FULL)");
+}
+
+void PrefsDatabase::BeginBatch() {
+  if (!batchOpen_) batchOpen_ = Exec("BEGIN");
+}
+
+void PrefsDatabase::CommitBatch() {
+  if (!batchOpen_) return;
+  batchOpen_ = false;
+  Exec("COMMIT");
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+// How a value was stored; a read of another kind sees no value.
+enum class PrefKind : int { String = 0, Int = 1, Float = 2 };
+
+// One open preference store file. PlayerPrefs owns the single instance the game uses; tests and
+// benchmarks make their own. Outside of a batch every write is its own committed transaction.
+class PrefsDatabase {
+ public:
+  // Never fails: a corrupt file is moved aside and replaced, and when no file can be used at all
+  // the store lives in memory (inMemory() tells).
+  explicit PrefsDatabase(std::filesystem::path file);
+  ~PrefsDatabase();
+  PrefsDatabase(const PrefsDatabase&) = delete;
+  PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+  std::optional<std::string> GetString(std::string_view key);
+  std::optional<int> GetInt(std::string_view key);
+  std::optional<float> GetFloat(std::string_view key);
+
+  void SetString(std::string_view key, std::string_view value);
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+
+  bool HasKey(std::string_view key);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Checkpoints the write-ahead log into the main file with a disk flush.
+  void Save();
+
+  // Groups the following writes into one transaction until CommitBatch. Only the frame-batched
+  // benchmark uses it: a batch loses its writes if the process dies before the commit.
+  void BeginBatch();
+  void CommitBatch();
+
+  bool inMemory() const { return inMemory_; }
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  // Opens file_ and prepares the statements; returns the SQLite result code of the first failure.
+  int Connect(const char* location, std::string& errorText);
+  void Disconnect();
+  void MoveAsideAndLog(int code, const std::string& errorText);
+  void OpenInMemoryAfter(const std::string& reason);
+  // Steps the lookup for key; true when a row of the wanted kind is ready to read.
+  bool Find(std::string_view key, PrefKind kind);
+  void Write(sqlite3_stmt* statement, std::string_view what);
+  bool Exec(const char* sql);
+
+  std::filesystem::path file_;
+  bool inMemory_ = false;
+  bool batchOpen_ = false;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+};
+
+}  // namespace eng
