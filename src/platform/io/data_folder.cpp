@@ -23,7 +23,8 @@ const char* NonEmptyEnv(const char* name) {
 std::filesystem::path ChoosePath() {
   if (!gExplicitPath.empty()) return gExplicitPath;
   if (const char* dir = NonEmptyEnv(kDataDirVariable)) return dir;
-  if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME")) return std::filesystem::path(xdg) / kGameFolder;
+  if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME"))
+    return std::filesystem::path(xdg) / kGameFolder;
   if (const char* home = NonEmptyEnv("HOME")) {
     return std::filesystem::path(home) / ".local" / "share" / kGameFolder;
   }

@@ -35,7 +35,8 @@ class PlayerPrefs {
   static void Open(const std::filesystem::path& file);
   static void Close();
 
-  // Called by the engine once per frame, at the end of the frame.
+  // Called by the engine once per frame, at the end of the frame. Sets are already committed
+  // when they return, so this only closes a write batch if one was opened.
   static void EndOfFrame();
 };
 

@@ -63,6 +63,11 @@ void RenameIfPresent(const std::filesystem::path& from, const std::filesystem::p
   if (std::filesystem::exists(from, error)) std::filesystem::rename(from, to, error);
 }
 
+// Every statement takes the key as its first parameter.
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
 std::filesystem::path WithSuffix(std::filesystem::path path, const char* suffix) {
   path += suffix;
   return path;
@@ -102,16 +107,20 @@ int PrefsDatabase::Connect(const char* location, std::string& errorText) {
 
   // quick_check reads every page: a file damaged past its header is caught here, not mid-game.
   sqlite3_stmt* check = nullptr;
+  std::string verdict;
   code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-  if (code == SQLITE_OK) {
-    code = sqlite3_step(check);
-    if (code == SQLITE_ROW) {
-      const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-      code = (verdict != nullptr && std::string_view(verdict) == "ok") ? SQLITE_OK : SQLITE_CORRUPT;
-    }
+  if (code == SQLITE_OK && (code = sqlite3_step(check)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    verdict = text != nullptr ? text : "";
+    code = SQLITE_OK;
   }
   sqlite3_finalize(check);
   if (code != SQLITE_OK) return fail(code);
+  if (verdict != "ok") {
+    Disconnect();
+    errorText = "integrity check: " + verdict;
+    return SQLITE_CORRUPT;
+  }
 
   for (const char* sql : kSetupSql) {
     code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
@@ -162,17 +171,19 @@ void PrefsDatabase::OpenInMemoryAfter(const std::string& reason) {
 bool PrefsDatabase::Find(std::string_view key, PrefKind kind) {
   if (select_ == nullptr) return false;
   sqlite3_reset(select_);
-  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  BindKey(select_, key);
   int code = sqlite3_step(select_);
   if (code == SQLITE_ROW) return sqlite3_column_int(select_, 0) == static_cast<int>(kind);
-  if (code != SQLITE_DONE) Log::Error(std::string("Preference store read failed: ") + sqlite3_errmsg(db_));
+  if (code != SQLITE_DONE)
+    Log::Error(std::string("Preference store read failed: ") + sqlite3_errmsg(db_));
   return false;
 }
 
 std::optional<std::string> PrefsDatabase::GetString(std::string_view key) {
   if (!Find(key, PrefKind::String)) return std::nullopt;
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
-  std::string value(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+  std::string value(text != nullptr ? text : "",
+                    static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
   sqlite3_reset(select_);
   return value;
 }
@@ -194,7 +205,7 @@ std::optional<float> PrefsDatabase::GetFloat(std::string_view key) {
 bool PrefsDatabase::HasKey(std::string_view key) {
   if (select_ == nullptr) return false;
   sqlite3_reset(select_);
-  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  BindKey(select_, key);
   bool found = sqlite3_step(select_) == SQLITE_ROW;
   sqlite3_reset(select_);
   return found;
@@ -211,7 +222,7 @@ void PrefsDatabase::Write(sqlite3_stmt* statement, std::string_view what) {
 
 void PrefsDatabase::SetString(std::string_view key, std::string_view value) {
   if (upsert_ == nullptr) return;
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  BindKey(upsert_, key);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(PrefKind::String));
   sqlite3_bind_text(upsert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
   Write(upsert_, "write");
@@ -219,7 +230,7 @@ void PrefsDatabase::SetString(std::string_view key, std::string_view value) {
 
 void PrefsDatabase::SetInt(std::string_view key, int value) {
   if (upsert_ == nullptr) return;
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  BindKey(upsert_, key);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(PrefKind::Int));
   sqlite3_bind_int(upsert_, 3, value);
   Write(upsert_, "write");
@@ -227,7 +238,7 @@ void PrefsDatabase::SetInt(std::string_view key, int value) {
 
 void PrefsDatabase::SetFloat(std::string_view key, float value) {
   if (upsert_ == nullptr) return;
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  BindKey(upsert_, key);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(PrefKind::Float));
   sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
   Write(upsert_, "write");
@@ -235,7 +246,7 @@ void PrefsDatabase::SetFloat(std::string_view key, float value) {
 
 void PrefsDatabase::DeleteKey(std::string_view key) {
   if (delete_ == nullptr) return;
-  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  BindKey(delete_, key);
   Write(delete_, "delete");
 }
 
@@ -247,7 +258,8 @@ bool PrefsDatabase::Exec(const char* sql) {
   if (db_ == nullptr) return false;
   char* message = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  Log::Error(std::string("Preference store: ") + sql + " failed: " + (message != nullptr ? message : ""));
+  Log::Error(std::string("Preference store: ") + sql +
+             " failed: " + (message != nullptr ? message : ""));
   sqlite3_free(message);
   return false;
 }

@@ -1,0 +1,76 @@
+#include "platform/io/data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "temp_folder.h"
+
+namespace eng::test {
+namespace {
+
+// Sets or clears one environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+using DataFolder = TempDataFolder;
+
+TEST_F(DataFolder, ExplicitThenEnvironmentThenXdgThenHome) {
+  // nullptr leaves a variable unset, "" sets it empty (which counts as unset); other names are
+  // folders under the test's own folder.
+  struct Case {
+    const char* explicitDir;
+    const char* dataDirVar;
+    const char* xdg;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"explicit", "env", "xdg", "explicit"},
+      {nullptr, "env", "xdg", "env"},
+      {nullptr, nullptr, "xdg", "xdg/vandrell"},
+      {nullptr, "", "xdg", "xdg/vandrell"},
+      {nullptr, nullptr, nullptr, "home/.local/share/vandrell"},
+      {nullptr, nullptr, "", "home/.local/share/vandrell"},
+  };
+  auto inFolder = [&](const char* name) -> std::string {
+    return *name == '\0' ? std::string() : (folder_ / name).string();
+  };
+  for (const Case& c : cases) {
+    const std::string dataDir = c.dataDirVar != nullptr ? inFolder(c.dataDirVar) : "";
+    const std::string xdg = c.xdg != nullptr ? inFolder(c.xdg) : "";
+    ScopedEnv dataDirEnv("VANDRELL_DATA_DIR", c.dataDirVar != nullptr ? dataDir.c_str() : nullptr);
+    ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdg != nullptr ? xdg.c_str() : nullptr);
+    ScopedEnv homeEnv("HOME", inFolder("home").c_str());
+    SetPersistentDataPath(c.explicitDir != nullptr ? folder_ / c.explicitDir
+                                                   : std::filesystem::path());
+
+    const std::filesystem::path chosen = PersistentDataPath();
+    EXPECT_EQ(chosen, folder_ / c.expected);
+    EXPECT_TRUE(std::filesystem::is_directory(chosen)) << "the folder is created on first use";
+  }
+}
+
+}  // namespace
+}  // namespace eng::test
