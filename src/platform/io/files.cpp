@@ -23,7 +23,10 @@ std::filesystem::path Resolve(const std::filesystem::path& path) {
 
 template <typename Container>
 std::optional<Container> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(Resolve(path), std::ios::binary);
+  std::error_code error;
+  const std::filesystem::path resolved = Resolve(path);
+  if (!std::filesystem::is_regular_file(resolved, error)) return std::nullopt;
+  std::ifstream in(resolved, std::ios::binary);
   if (!in) return std::nullopt;
   Container data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
@@ -98,6 +101,8 @@ bool WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> b
 }
 
 bool Delete(const std::filesystem::path& path) {
+  // An empty path would resolve to the data folder itself.
+  if (path.empty()) return false;
   std::error_code error;
   std::filesystem::remove(Resolve(path), error);
   return !error;

@@ -41,6 +41,9 @@ TEST_F(FilesTest, MissingFilesAndFailedWrites) {
   EXPECT_FALSE(Files::Exists(folder_ / "missing"));
   EXPECT_TRUE(Files::Delete(folder_ / "missing")) << "nothing there afterwards is success";
   EXPECT_FALSE(Files::WriteAllText(folder_ / "no-such-folder" / "file", "x"));
+  EXPECT_EQ(Files::ReadAllText(folder_), std::nullopt) << "a folder is not a file";
+  EXPECT_FALSE(Files::Delete("")) << "an empty name must not reach the data folder itself";
+  EXPECT_TRUE(std::filesystem::is_directory(folder_));
 
   // The rename over a folder fails: the write reports it and cleans up its temporary.
   std::filesystem::create_directories(folder_ / "taken" / "inside");
