@@ -13,9 +13,11 @@ inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 
+// Thin wrappers, kept one per line so they read as a table.
+// clang-format off
 inline float Abs(float f) { return std::fabs(f); }
 inline int Abs(int v) { return v < 0 ? -v : v; }
-// 1 for zero, unlike std::signbit-style signs: the engine's callers rely on it.
+// 1 for zero (and -0), as the engine's callers expect; never 0.
 inline float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 inline constexpr float Min(float a, float b) { return a < b ? a : b; }
 inline constexpr float Max(float a, float b) { return a > b ? a : b; }
@@ -40,6 +42,7 @@ inline int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
 // rounding mode does exactly that, std::round would not.
 inline float Round(float f) { return std::nearbyint(f); }
 inline int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
+// clang-format on
 
 inline constexpr float Clamp(float value, float min, float max) {
   return value < min ? min : (value > max ? max : value);
@@ -47,10 +50,16 @@ inline constexpr float Clamp(float value, float min, float max) {
 inline constexpr int Clamp(int value, int min, int max) {
   return value < min ? min : (value > max ? max : value);
 }
-inline constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+inline constexpr float Clamp01(float value) {
+  return Clamp(value, 0.0f, 1.0f);
+}
 
-inline constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline constexpr float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+inline constexpr float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline constexpr float Lerp(float a, float b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 // 0 when a == b rather than a division by zero.
 inline constexpr float InverseLerp(float a, float b, float value) {
   return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
@@ -70,7 +79,9 @@ inline float DeltaAngle(float current, float target) {
   if (delta > 180.0f) delta -= 360.0f;
   return delta;
 }
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+inline float LerpAngle(float a, float b, float t) {
+  return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 inline float MoveTowards(float current, float target, float maxDelta) {
   if (Abs(target - current) <= maxDelta) return target;

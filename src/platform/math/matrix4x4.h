@@ -54,8 +54,7 @@ struct Matrix4x4 {
   // OpenGL projections: the camera looks down -Z of its GL view space and clip-space z runs
   // -1 (near) to 1 (far). Pair them with WorldToCameraGL or LookAtGL.
   static Matrix4x4 Perspective(float fovYDegrees, float aspect, float zNear, float zFar);
-  static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear,
-                         float zFar);
+  static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
   // The view matrix of a camera at position with rotation in our left-handed world (+Z
   // forward): the inverse of its TRS with z flipped, because GL cameras look down -Z.
   static Matrix4x4 WorldToCameraGL(Vector3 position, Quaternion rotation);

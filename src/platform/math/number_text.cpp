@@ -95,6 +95,8 @@ std::string FixedText(double value, int decimals) {
   return out;
 }
 
-std::string IntText(long long value) { return std::to_string(value); }
+std::string IntText(long long value) {
+  return std::to_string(value);
+}
 
 }  // namespace eng

@@ -34,11 +34,17 @@ std::uint32_t NextUInt() {
 
 }  // namespace
 
-void InitState(int seed) { Current() = Seeded(static_cast<std::uint32_t>(seed)); }
+void InitState(int seed) {
+  Current() = Seeded(static_cast<std::uint32_t>(seed));
+}
 
-State state() { return Current(); }
+State state() {
+  return Current();
+}
 
-void SetState(State state) { Current() = state; }
+void SetState(State state) {
+  Current() = state;
+}
 
 int Range(int a, int b) {
   if (b <= a) return a;

@@ -54,8 +54,12 @@ struct IntVector2 {
   constexpr IntVector2() = default;
   constexpr IntVector2(int x, int y) : x(x), y(y) {}
 
-  friend constexpr IntVector2 operator+(IntVector2 a, IntVector2 b) { return {a.x + b.x, a.y + b.y}; }
-  friend constexpr IntVector2 operator-(IntVector2 a, IntVector2 b) { return {a.x - b.x, a.y - b.y}; }
+  friend constexpr IntVector2 operator+(IntVector2 a, IntVector2 b) {
+    return {a.x + b.x, a.y + b.y};
+  }
+  friend constexpr IntVector2 operator-(IntVector2 a, IntVector2 b) {
+    return {a.x - b.x, a.y - b.y};
+  }
   friend constexpr bool operator==(IntVector2 a, IntVector2 b) { return a.x == b.x && a.y == b.y; }
   friend constexpr bool operator!=(IntVector2 a, IntVector2 b) { return !(a == b); }
 };

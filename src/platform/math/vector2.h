@@ -33,10 +33,10 @@ struct Vector2 {
   friend constexpr bool operator==(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
   friend constexpr bool operator!=(Vector2 a, Vector2 b) { return !(a == b); }
 
-  constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-  constexpr Vector2& operator*=(float d) { x *= d; y *= d; return *this; }
-  constexpr Vector2& operator/=(float d) { x /= d; y /= d; return *this; }
+  constexpr Vector2& operator+=(Vector2 o) { return *this = *this + o; }
+  constexpr Vector2& operator-=(Vector2 o) { return *this = *this - o; }
+  constexpr Vector2& operator*=(float d) { return *this = *this * d; }
+  constexpr Vector2& operator/=(float d) { return *this = *this / d; }
 
   static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vector2 a, Vector2 b) { return Vector2(a.x - b.x, a.y - b.y).magnitude(); }

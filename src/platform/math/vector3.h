@@ -54,14 +54,12 @@ struct Vector3 {
   static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
   // Degrees in [0, 180].
   static float Angle(Vector3 from, Vector3 to) { return vector_ops::Angle(from, to); }
-  // Degrees in [-180, 180]; the sign says which way round axis (left-handed, clockwise seen
-  // from the axis tip, so forward to right about up is positive).
+  // Degrees in [-180, 180], positive when the turn from -> to is clockwise seen from the tip of
+  // axis (left-handed): forward to right about up is +90.
   static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
   }
-  static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
-    return a + (b - a) * t;
-  }
+  static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
   static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
   }
@@ -102,7 +100,11 @@ inline constexpr Vector3 Vector3::forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 Vector3::back{0.0f, 0.0f, -1.0f};
 
 // Explicit conversions: a Vector2 lies in the XY plane (z = 0); going back drops z.
-constexpr Vector3 ToVector3(Vector2 v) { return {v.x, v.y, 0.0f}; }
-constexpr Vector2 ToVector2(Vector3 v) { return {v.x, v.y}; }
+constexpr Vector3 ToVector3(Vector2 v) {
+  return {v.x, v.y, 0.0f};
+}
+constexpr Vector2 ToVector2(Vector3 v) {
+  return {v.x, v.y};
+}
 
 }  // namespace eng

@@ -52,9 +52,7 @@ struct Vector4 {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   }
   static float Distance(Vector4 a, Vector4 b) { return (a - b).magnitude(); }
-  static constexpr Vector4 LerpUnclamped(Vector4 a, Vector4 b, float t) {
-    return a + (b - a) * t;
-  }
+  static constexpr Vector4 LerpUnclamped(Vector4 a, Vector4 b, float t) { return a + (b - a) * t; }
   static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
   }
