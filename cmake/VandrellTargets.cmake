@@ -1,0 +1,31 @@
+# Helpers shared by every CMakeLists of the tree.
+
+# Our own code builds with warnings as errors; third-party headers come in as SYSTEM.
+function(vandrell_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+endfunction()
+
+# Adds every direct sub-folder of the current folder that has a CMakeLists.txt, in name order,
+# so a new area only needs its own folder.
+macro(vandrell_add_subfolders)
+  file(GLOB _vandrell_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _vandrell_children)
+  foreach(_child IN LISTS _vandrell_children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()
+
+# vandrell_test(name SOURCES a.cpp b.cpp [LIBS x y] [LABELS l])
+# One GoogleTest program; each test case becomes its own CTest test so ctest -j spreads them.
+function(vandrell_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  vandrell_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS "${T_LABELS}" TIMEOUT 600)
+endfunction()

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class LogType { Error, Assert, Warning, Log, Exception };
+
+// The engine's log. Every line goes to stderr and to each listener; errors, asserts and
+// exceptions carry a stack trace of the caller.
+class Log {
+ public:
+  using Listener = std::function<void(LogType type, std::string_view message, std::string_view stackTrace)>;
+
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Exception(const std::exception& e);
+  // Logs an assert line when the condition fails; returns the condition.
+  static bool Assert(bool condition, std::string_view message);
+
+  static int AddListener(Listener listener);
+  static void RemoveListener(int id);
+
+  // Stderr echo can be silenced for noisy tests; listeners always hear.
+  static void SetEchoToStderr(bool on);
+
+  static std::string CurrentStackTrace(int skipFrames = 1);
+
+ private:
+  static void Write(LogType type, std::string_view message, std::string_view stackTrace);
+};
+
+}  // namespace eng
