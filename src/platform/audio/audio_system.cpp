@@ -1,0 +1,104 @@
+#include "platform/audio/audio_system.h"
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/live_set.h"
+
+namespace eng {
+
+AudioSystem::AudioSystem(AudioOutput output, int loopbackRate) {
+  if (output == AudioOutput::Default) device_ = MakeOpenAlDevice();
+  if (output == AudioOutput::Loopback) device_ = MakeOpenAlLoopbackDevice(loopbackRate);
+  realDevice_ = device_ != nullptr;
+  if (!device_) {
+    if (output != AudioOutput::Null) Log::Warning("No sound device could be opened; the game carries on without sound");
+    device_ = MakeNullAudioDevice();
+  }
+}
+
+AudioSystem::~AudioSystem() {
+  for (auto& [source, entry] : voices_) device_->DestroyVoice(entry.voice);
+}
+
+AudioSystem* AudioSystem::Current() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->GetSystem<AudioSystem>() : nullptr;
+}
+
+void AudioSystem::Sync(AudioSource& source, VoiceEntry& entry, float realSeconds) {
+  VoiceSettings settings;
+  float gain = source.volume, pitch = source.pitch;
+  if (source.outputAudioMixerGroup && source.outputAudioMixerGroup->mixer) {
+    gain *= source.outputAudioMixerGroup->mixer->linearVolume();
+    pitch *= source.outputAudioMixerGroup->mixer->pitch();
+  }
+  settings.gain = gain;
+  settings.pitch = pitch;
+  settings.loop = source.loop;
+  settings.positional = source.spatialBlend > 0.0f;
+  settings.position = source.transform().position();
+  settings.minDistance = source.minDistance;
+  settings.maxDistance = source.maxDistance;
+
+  using State = AudioSource::State;
+  if (source.state_ == State::Stopped) {
+    if (entry.running) device_->Stop(entry.voice);
+    entry.running = false;
+    entry.paused = false;
+    return;
+  }
+  if (entry.startedSerial != source.playSerial_ || !entry.running) {
+    device_->Start(entry.voice, *source.clip, settings);
+    entry.startedSerial = source.playSerial_;
+    entry.running = true;
+    entry.paused = false;
+  } else {
+    device_->Apply(entry.voice, settings);
+  }
+  const bool wantPaused = source.state_ == State::Paused;
+  if (wantPaused != entry.paused) {
+    if (wantPaused) device_->Pause(entry.voice);
+    else device_->Resume(entry.voice);
+    entry.paused = wantPaused;
+  }
+  if (!entry.paused && device_->Finished(entry.voice, realSeconds)) {
+    source.state_ = State::Stopped;
+    entry.running = false;
+  }
+}
+
+void AudioSystem::EndOfFrame() {
+  if (AudioListener* listener = AudioListener::current()) {
+    const Transform& t = listener->transform();
+    device_->SetListener(t.position(), t.forward(), t.up());
+  }
+  const float realSeconds = Time::unscaledDeltaTime();
+  const std::vector<AudioSource*>& live = LiveSet<AudioSource>::items();
+  for (AudioSource* source : live) {
+    auto [it, added] = voices_.try_emplace(source);
+    if (!added && it->second.owner.get() != source) {
+      // A new source at the address of one destroyed this frame.
+      device_->DestroyVoice(it->second.voice);
+      it->second = VoiceEntry{};
+      added = true;
+    }
+    if (added) {
+      it->second.owner = Ref<AudioSource>(source);
+      it->second.voice = device_->CreateVoice();
+    }
+    if (source->clip) Sync(*source, it->second, realSeconds);
+  }
+  // Voices of sources that were disabled or destroyed go silent and are freed.
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    AudioSource* owner = it->second.owner.get();
+    const bool alive = owner && owner == it->first && owner->isActiveAndEnabled();
+    if (alive) {
+      ++it;
+      continue;
+    }
+    device_->DestroyVoice(it->second.voice);
+    it = voices_.erase(it);
+  }
+}
+
+}  // namespace eng

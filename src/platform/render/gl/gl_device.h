@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/render_device.h"
+
+namespace eng {
+
+class GlOverlay;
+
+// The OpenGL 3.3 core backend. Needs a current context; present swaps the window's buffers
+// through the callback the window gives.
+class GlDevice final : public RenderDevice {
+ public:
+  // Null when the context lacks OpenGL 3.3 functions or the shaders do not build.
+  static std::unique_ptr<GlDevice> Create(gl::ProcLoader loader, std::function<void()> swapBuffers);
+  ~GlDevice() override;
+
+  void BeginFrame(int width, int height) override;
+  void DrawCamera(const CameraPass& pass, const SceneLighting& lighting) override;
+  void DrawOverlay(const Draw2DQueue& queue) override;
+  Image ReadPixels() override;
+  void Present() override;
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    uint64_t version = ~0ull;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<std::pair<size_t, size_t>> submeshes;  // first index, index count
+  };
+  struct MeshUniforms {
+    GLint model, viewProj, normalMatrix, eye, color, emission, texture, sunDirection, sunColor, ambient;
+    GLint fogMode, fog, fogColor;
+  };
+
+  explicit GlDevice(std::function<void()> swapBuffers);
+  bool Init();
+  GpuMesh& Upload(const MeshPtr& mesh);
+  void PruneMeshes();
+  void SetFog(GlProgram& program, const SceneLighting& lighting);
+  void DrawSky(const CameraPass& pass, const SceneLighting& lighting);
+  void DrawItems(const std::vector<DrawItem>& items, bool transparent);
+  void DrawBillboards(const std::vector<Billboard>& items, const CameraPass& pass,
+                      const SceneLighting& lighting, bool additive);
+
+  std::function<void()> swapBuffers_;
+  int width_ = 0, height_ = 0;
+  bool cleared_ = false;
+  std::unique_ptr<GlProgram> meshProgram_, billboardProgram_, skyProgram_;
+  MeshUniforms mu_{};
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  int framesSincePrune_ = 0;
+  GLuint whiteTexture_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint billboardVao_ = 0, billboardVbo_ = 0;
+  std::unique_ptr<GlOverlay> overlay_;
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+namespace eng {
+
+// The enabled, active components of one kind, so the renderer and audio walk a short list
+// instead of searching the scene every frame. Members join in OnEnable and leave in OnDisable
+// and in their destructor, so the list never holds a dangling pointer.
+template <typename T>
+class LiveSet {
+ public:
+  static void Add(T* item) {
+    auto& items = Items();
+    if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+  }
+  static void Remove(T* item) {
+    auto& items = Items();
+    items.erase(std::remove(items.begin(), items.end(), item), items.end());
+  }
+  // In joining order; copy it before calling out, since call-outs may change it.
+  static const std::vector<T*>& items() { return Items(); }
+
+ private:
+  static std::vector<T*>& Items() {
+    static std::vector<T*> items;
+    return items;
+  }
+};
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math/color.h"
+
+namespace eng {
+
+using TextureId = uint32_t;  // 0 = built-in 1x1 white
+
+// How one sub-mesh slot is shaded: lit colour, plus emission that ignores light (lamps).
+struct Material {
+  Color color = Color::white;      // multiplied by vertex colours and the texture
+  Color emission = Color::black;   // added after lighting, unaffected by the sun
+  TextureId texture = 0;
+  bool transparent = false;        // alpha-blended after the opaque pass, no depth writes
+};
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/geometry/mesh.h"
+#include "platform/render/material.h"
+#include "platform/scene/scene.h"
+
+namespace eng {
+
+// Holds the mesh an object draws. Copies share the mesh (templates share geometry); replace it
+// with a fresh Mesh to give a copy its own.
+class MeshFilter final : public Component {
+ public:
+  MeshFilter() = default;
+  explicit MeshFilter(MeshPtr mesh) : mesh_(std::move(mesh)) {}
+  const MeshPtr& mesh() const { return mesh_; }
+  void SetMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
+
+ private:
+  MeshPtr mesh_;
+};
+
+// Draws the MeshFilter's mesh on the same object, one material per sub-mesh slot (the last
+// material serves any further slots).
+class MeshRenderer final : public Component {
+ public:
+  MeshRenderer() = default;
+  explicit MeshRenderer(Material material) : materials_{material} {}
+  MeshRenderer(const MeshRenderer& other);
+  ~MeshRenderer() override;
+
+  const std::vector<Material>& materials() const { return materials_; }
+  std::vector<Material>& materials() { return materials_; }
+  void SetMaterials(std::vector<Material> materials) { materials_ = std::move(materials); }
+  Material& material();  // the first slot, created on demand
+  void SetColor(const Color& color) { material().color = color; }
+
+  // In at least one camera's view at the last render.
+  bool isVisible() const { return visible_; }
+  // World-space box around the mesh, metres.
+  Bounds bounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RenderSystem;
+  std::vector<Material> materials_{Material{}};
+  bool visible_ = false;
+};
+
+}  // namespace eng

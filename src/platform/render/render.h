@@ -1,0 +1,14 @@
+#pragma once
+
+// The renderer as game code sees it.
+
+#include "platform/render/camera.h"
+#include "platform/render/draw2d.h"
+#include "platform/render/image.h"
+#include "platform/render/lighting.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/meshes.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"

@@ -1,0 +1,185 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+
+#include "platform/core/time.h"
+#include "platform/render/frustum.h"
+#include "platform/render/live_set.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/screen.h"
+
+namespace eng {
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Current() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->GetSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::SimulateParticles() {
+  const float dt = Time::deltaTime();
+  const std::vector<ParticleSystem*> systems = LiveSet<ParticleSystem>::items();
+  for (ParticleSystem* system : systems) system->Simulate(dt);
+}
+
+namespace {
+
+bool PassesLayerDistance(const Camera& camera, int layer, float distance) {
+  const float limit = camera.layerCullDistances()[static_cast<size_t>(layer)];
+  return limit <= 0 || distance <= limit;
+}
+
+SceneLighting CurrentLighting() {
+  SceneLighting lighting;
+  lighting.settings = RenderSettings::current();
+  if (Light* sun = Light::sun()) {
+    lighting.hasSun = true;
+    lighting.sunDirection = sun->transform().forward();
+    lighting.sunColor = sun->color * sun->intensity;
+  }
+  return lighting;
+}
+
+}  // namespace
+
+void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass, std::vector<bool>& seen) {
+  const Transform& t = camera.transform();
+  pass.view = camera.worldToCameraMatrix();
+  pass.projection = camera.projectionMatrix();
+  pass.position = t.position();
+  pass.right = t.right();
+  pass.up = t.up();
+  pass.clearFlags = camera.clearFlags();
+  pass.background = camera.backgroundColor();
+  const Frustum frustum(pass.projection * pass.view);
+  const Vector3 eye = pass.position;
+
+  const auto& renderers = LiveSet<MeshRenderer>::items();
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    MeshRenderer* renderer = renderers[i];
+    const int layer = renderer->gameObject().layer();
+    if ((camera.cullingMask() & LayerBit(layer)) == 0) continue;
+    const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh() || filter->mesh()->vertices.empty()) continue;
+    const Bounds box = renderer->bounds();
+    const float distance = Vector3::Distance(eye, box.center);
+    if (!PassesLayerDistance(camera, layer, distance) || !frustum.Intersects(box)) continue;
+    seen[i] = true;
+    DrawItem item{filter->mesh(), renderer->transform().localToWorldMatrix(), &renderer->materials(), distance};
+    const bool transparent = std::any_of(renderer->materials().begin(), renderer->materials().end(),
+                                         [](const Material& m) { return m.transparent; });
+    (transparent ? pass.transparent : pass.opaque).push_back(std::move(item));
+  }
+  std::sort(pass.opaque.begin(), pass.opaque.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  std::sort(pass.transparent.begin(), pass.transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+  for (ParticleSystem* system : LiveSet<ParticleSystem>::items()) {
+    if ((camera.cullingMask() & LayerBit(system->gameObject().layer())) == 0) continue;
+    for (const Particle& p : system->particles()) {
+      const float life = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
+      Color c = p.color;
+      c.a *= 1.0f - life;  // fade out over the lifetime
+      const float size = p.size * (1.0f + (system->sizeOverLifetimeEnd - 1.0f) * life);
+      pass.particles.push_back({p.position, size, c});
+    }
+  }
+  for (LightFlare* flare : LiveSet<LightFlare>::items()) {
+    if ((camera.cullingMask() & LayerBit(flare->gameObject().layer())) == 0) continue;
+    pass.flares.push_back({flare->transform().position(), flare->size, flare->color * flare->brightness});
+  }
+}
+
+namespace {
+
+void CallOut(MeshRenderer& renderer, bool visible) {
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : renderer.gameObject().components()) targets.emplace_back(c.get());
+  for (const Ref<Component>& target : targets) {
+    if (!target) continue;
+    if (visible) target->OnBecameVisible();
+    else target->OnBecameInvisible();
+  }
+}
+
+}  // namespace
+
+void RenderSystem::SendVisibilityCallouts(const std::vector<MeshRenderer*>& renderers,
+                                          const std::vector<bool>& seen) {
+  // Handles, since a call-out may destroy other renderers at once.
+  std::vector<Ref<MeshRenderer>> nowVisible, nowHidden;
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    if (renderers[i]->visible_ != seen[i]) (seen[i] ? nowVisible : nowHidden).emplace_back(renderers[i]);
+    if (seen[i]) {
+      renderers[i]->visible_ = true;
+    }
+  }
+  // Renderers seen last frame that were disabled or deactivated since are gone from the list.
+  for (const Ref<MeshRenderer>& was : visibleLastFrame_) {
+    MeshRenderer* r = was.get();
+    if (r && r->visible_ && std::find(renderers.begin(), renderers.end(), r) == renderers.end()) nowHidden.push_back(was);
+  }
+  visibleLastFrame_.clear();
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    if (seen[i]) visibleLastFrame_.emplace_back(renderers[i]);
+  }
+  for (const Ref<MeshRenderer>& r : nowHidden) {
+    if (!r) continue;
+    r->visible_ = false;
+    CallOut(*r, false);
+  }
+  for (const Ref<MeshRenderer>& r : nowVisible) {
+    if (r) CallOut(*r, true);
+  }
+}
+
+void RenderSystem::Render() {
+  SimulateParticles();
+  device_->BeginFrame(Screen::width(), Screen::height());
+  frameBegun_ = true;
+  stats_ = {};
+
+  std::vector<Camera*> cameras = LiveSet<Camera>::items();
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  const SceneLighting lighting = CurrentLighting();
+  const std::vector<MeshRenderer*> renderers = LiveSet<MeshRenderer>::items();
+  std::vector<bool> seen(renderers.size(), false);
+  for (const Camera* camera : cameras) {
+    CameraPass pass;
+    BuildPass(*camera, pass, seen);
+    device_->DrawCamera(pass, lighting);
+    ++stats_.cameras;
+    stats_.meshesDrawn += static_cast<int>(pass.opaque.size() + pass.transparent.size());
+    stats_.particlesDrawn += static_cast<int>(pass.particles.size());
+    stats_.flaresDrawn += static_cast<int>(pass.flares.size());
+  }
+  SendVisibilityCallouts(renderers, seen);
+}
+
+void RenderSystem::RenderOverlay() {
+  if (!frameBegun_) {
+    device_->BeginFrame(Screen::width(), Screen::height());
+    frameBegun_ = true;
+  }
+  Draw2DQueue& queue = Draw2DState::queue();
+  Engine* engine = Engine::CurrentOrNull();
+  if (engine && queue.frame == engine->time().frameCount) device_->DrawOverlay(queue);
+}
+
+void RenderSystem::EndOfFrame() {
+  if (!frameRequests_.empty()) {
+    const Image image = device_->ReadPixels();
+    std::vector<std::function<void(const Image&)>> requests;
+    requests.swap(frameRequests_);
+    for (auto& request : requests) request(image);
+  }
+  device_->Present();
+  frameBegun_ = false;
+}
+
+}  // namespace eng
