@@ -1,6 +1,7 @@
 #include "platform/audio/synth.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -14,13 +15,16 @@ namespace {
 using namespace synth;
 using Samples = std::vector<float>;
 constexpr float kRate = static_cast<float>(Synth::kSampleRate);
+// Loops are made this much longer, then their tail is blended into their head.
+constexpr float kLoopOverlap = 0.05f;  // seconds
+constexpr float kPeak = 0.8f;          // loudest sample after normalising
 
 Samples Blank(float seconds) { return Samples(static_cast<size_t>(seconds * kRate), 0.0f); }
 
 // An engine layer: a pulse at the firing frequency with harmonics and a little roughness.
 // The length holds a whole number of cycles, so the loop is seamless.
 Samples EngineLayer(float firingHz, float brightness, uint32_t seed) {
-  Samples s = Blank(1.0f);
+  Samples s = Blank(1.0f + kLoopOverlap);
   Noise noise(seed);
   LowPass rough, tone;
   Oscillator osc;
@@ -35,7 +39,7 @@ Samples EngineLayer(float firingHz, float brightness, uint32_t seed) {
 }
 
 Samples Nitro() {
-  Samples s = Blank(1.05f);
+  Samples s = Blank(1.0f + kLoopOverlap);
   Noise noise(7);
   LowPass low, lower;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -44,7 +48,6 @@ Samples Nitro() {
     const float hiss = n - low.Process(n, 1500.0f, kRate);
     s[i] = 0.6f * hiss + 0.5f * lower.Process(n, 200.0f, kRate);
   }
-  LoopCrossfade(s, static_cast<int>(0.05f * kRate));
   return s;
 }
 
@@ -122,7 +125,7 @@ Samples Beep() {
 
 // Wail: the pitch rises and falls once per loop, so the loop is seamless.
 Samples Siren() {
-  Samples s = Blank(2.0f);
+  Samples s = Blank(2.0f + kLoopOverlap);
   Oscillator osc;
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = i / kRate;
@@ -134,7 +137,7 @@ Samples Siren() {
 }
 
 Samples Skid() {
-  Samples s = Blank(1.05f);
+  Samples s = Blank(1.0f + kLoopOverlap);
   Noise noise(9);
   LowPass low, band;
   Oscillator squeal, wobble;
@@ -144,23 +147,21 @@ Samples Skid() {
     const float f = 1100.0f + 60.0f * Sine(wobble.Step(7.0f, kRate));
     s[i] = 0.8f * hiss + 0.25f * Sine(squeal.Step(f, kRate));
   }
-  LoopCrossfade(s, static_cast<int>(0.05f * kRate));
   return s;
 }
 
 Samples GroundRolling() {
-  Samples s = Blank(1.05f);
+  Samples s = Blank(1.0f + kLoopOverlap);
   Noise noise(13);
   LowPass a, b;
   for (size_t i = 0; i < s.size(); ++i) s[i] = 3.0f * b.Process(a.Process(noise.Next(), 250.0f, kRate), 120.0f, kRate);
-  LoopCrossfade(s, static_cast<int>(0.05f * kRate));
   return s;
 }
 
 // Eight seconds at 120 beats a minute: a bass line and an arpeggio over four chords.
 Samples MenuMusic() {
   const float beat = 0.5f;
-  Samples s = Blank(16 * beat);
+  Samples s = Blank(16 * beat + kLoopOverlap);
   const float roots[4] = {110.0f, 87.31f, 130.81f, 98.0f};  // A, F, C, G
   const float chordSteps[3] = {1.0f, 1.2599f, 1.4983f};      // root, third, fifth (equal temperament)
   for (int bar = 0; bar < 4; ++bar) {
@@ -206,9 +207,13 @@ const std::map<std::string, std::function<Samples()>, std::less<>>& Generators()
 const std::vector<std::string> kLoops = {"engine_idle", "engine_low", "engine_high", "nitro",
                                          "siren", "skid", "ground_rolling", "menu_music"};
 
-AudioClipPtr ToClip(std::string name, Samples s) {
+AudioClipPtr ToClip(std::string name, Samples s, bool normalise) {
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  // Every game sound gets the same headroom; the game sets relative loudness by volume.
+  const float gain = normalise && peak > 0 ? kPeak / peak : 1.0f;
   std::vector<int16_t> pcm(s.size());
-  for (size_t i = 0; i < s.size(); ++i) pcm[i] = static_cast<int16_t>(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f);
+  for (size_t i = 0; i < s.size(); ++i) pcm[i] = static_cast<int16_t>(std::clamp(s[i] * gain, -1.0f, 1.0f) * 32767.0f);
   return std::make_shared<AudioClip>(std::move(name), std::move(pcm), 1, Synth::kSampleRate);
 }
 
@@ -221,8 +226,12 @@ AudioClipPtr Synth::MakeClip(std::string_view name) {
     return nullptr;
   }
   Samples s = it->second();
-  if (std::find(kLoops.begin(), kLoops.end(), name) == kLoops.end()) Taper(s, kSampleRate);
-  return ToClip(std::string(name), std::move(s));
+  if (std::find(kLoops.begin(), kLoops.end(), name) == kLoops.end()) {
+    Taper(s, kSampleRate);
+  } else {
+    LoopCrossfade(s, static_cast<int>(kLoopOverlap * kRate));
+  }
+  return ToClip(std::string(name), std::move(s), true);
 }
 
 const std::vector<std::string>& Synth::ClipNames() {
@@ -238,7 +247,7 @@ AudioClipPtr Synth::Tone(float frequencyHz, float seconds, float amplitude) {
   Samples s = Blank(seconds);
   Oscillator osc;
   for (float& v : s) v = amplitude * Sine(osc.Step(frequencyHz, kRate));
-  return ToClip("tone", std::move(s));
+  return ToClip("tone", std::move(s), false);
 }
 
 }  // namespace eng

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/audio/audio.h"
+
+namespace eng {
+namespace {
+
+constexpr int kRate = 44100;
+
+// Left channel of rendered sound.
+struct Measure {
+  double frequency;  // hertz, from upward zero crossings
+  double rms;
+};
+
+Measure Analyse(const std::vector<float>& stereo) {
+  int crossings = 0;
+  double sum = 0;
+  const size_t frames = stereo.size() / 2;
+  for (size_t i = 1; i < frames; ++i) {
+    if (stereo[2 * (i - 1)] < 0 && stereo[2 * i] >= 0) ++crossings;
+  }
+  for (size_t i = 0; i < frames; ++i) sum += stereo[2 * i] * stereo[2 * i];
+  return {crossings / (static_cast<double>(frames) / kRate), std::sqrt(sum / static_cast<double>(frames))};
+}
+
+class Loopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    audio_ = &engine_.AddSystem(std::make_unique<AudioSystem>(AudioOutput::Loopback, kRate));
+    ASSERT_TRUE(audio_->hasSoundDevice()) << "OpenAL loopback rendering must be available";
+    GameObject& object = engine_.scene().CreateObject("Tone");
+    source_ = &object.AddComponent<AudioSource>(Synth::Tone(440.0f, 1.0f));
+    source_->loop = true;
+    mixer_ = AudioMixer::Create("Main");
+    source_->outputAudioMixerGroup = mixer_->FindGroup("Master");
+    source_->Play();
+  }
+  void TearDown() override { engine_.Shutdown(); }
+
+  // Carries the settings to the device, lets the gain settle, then measures half a second.
+  Measure Listen() {
+    engine_.StepFrame(1.0f / 60.0f);
+    audio_->RenderLoopback(kRate / 20);
+    return Analyse(audio_->RenderLoopback(kRate / 2));
+  }
+
+  Engine engine_;
+  AudioSystem* audio_ = nullptr;
+  AudioSource* source_ = nullptr;
+  AudioMixerPtr mixer_;
+};
+
+TEST_F(Loopback, PitchVolumeAndMixerParametersShapeTheSound) {
+  const Measure plain = Listen();
+  EXPECT_NEAR(plain.frequency, 440, 4);
+  ASSERT_GT(plain.rms, 0.05);
+
+  struct Case {
+    const char* what;
+    float pitch, volume, masterDb, masterPitch;
+    double frequency;   // expected hertz
+    double levelRatio;  // expected rms against the plain tone
+  };
+  const Case cases[] = {
+      {"pitch 1.5", 1.5f, 1.0f, 0.0f, 1.0f, 660, 1.0},
+      {"volume 0.5", 1.0f, 0.5f, 0.0f, 1.0f, 440, 0.5},
+      {"MasterPitch 0.5", 1.0f, 1.0f, 0.0f, 0.5f, 220, 1.0},
+      {"MasterPitch times pitch", 1.5f, 1.0f, 0.0f, 0.5f, 330, 1.0},
+      {"MasterVolume -6 dB", 1.0f, 1.0f, -6.0206f, 1.0f, 440, 0.5},
+  };
+  for (const Case& c : cases) {
+    source_->pitch = c.pitch;
+    source_->volume = c.volume;
+    mixer_->SetFloat("MasterVolume", c.masterDb);
+    mixer_->SetFloat("MasterPitch", c.masterPitch);
+    const Measure m = Listen();
+    EXPECT_NEAR(m.frequency, c.frequency, c.frequency * 0.01) << c.what;
+    EXPECT_NEAR(m.rms / plain.rms, c.levelRatio, 0.03) << c.what;
+  }
+
+  source_->pitch = 1;
+  source_->volume = 1;
+  mixer_->SetFloat("MasterPitch", 1);
+  mixer_->SetFloat("MasterVolume", -80);
+  EXPECT_LT(Listen().rms, 1e-5) << "-80 dB is silence";
+  EXPECT_FALSE(mixer_->SetFloat("NoSuchParameter", 1));
+}
+
+TEST_F(Loopback, ClipThatDoesNotLoopEndsAndPauseHolds) {
+  source_->clip = Synth::Tone(440.0f, 0.1f);
+  source_->loop = false;
+  source_->Play();
+  engine_.StepFrame(1.0f / 60.0f);
+  EXPECT_TRUE(source_->isPlaying());
+  audio_->RenderLoopback(kRate / 5);
+  engine_.StepFrame(1.0f / 60.0f);
+  EXPECT_FALSE(source_->isPlaying()) << "the clip has played out";
+
+  source_->loop = true;
+  source_->Play();
+  source_->Pause();
+  engine_.StepFrame(1.0f / 60.0f);
+  EXPECT_LT(Analyse(audio_->RenderLoopback(kRate / 10)).rms, 1e-5);
+  source_->UnPause();
+  EXPECT_GT(Listen().rms, 0.05);
+  source_->Stop();
+  EXPECT_LT(Listen().rms, 1e-5);
+}
+
+TEST(NullAudio, SourcesStillEndWhenNoDeviceOpens) {
+  Engine engine;
+  auto& audio = engine.AddSystem(std::make_unique<AudioSystem>(AudioOutput::Null));
+  EXPECT_FALSE(audio.hasSoundDevice());
+  GameObject& object = engine.scene().CreateObject("Beep");
+  auto& source = object.AddComponent<AudioSource>(Synth::Tone(1000.0f, 0.5f));
+  source.pitch = 2.0f;  // plays out in 0.25 s
+  source.Play();
+  engine.RunFrames(10, 0.02f);
+  EXPECT_TRUE(source.isPlaying());
+  engine.RunFrames(10, 0.02f);
+  EXPECT_FALSE(source.isPlaying());
+  engine.Shutdown();
+}
+
+}  // namespace
+}  // namespace eng
