@@ -1,0 +1,102 @@
+#include "content/game_scene.h"
+
+#include "ads/ad_manager.h"
+#include "ads/ias_manager.h"
+#include "ads/personalisation_manager.h"
+#include "audio/sound_manager.h"
+#include "camera/camera_manager.h"
+#include "content/data_reader.h"
+#include "content/map_roots.h"
+#include "economy/cash_manager.h"
+#include "economy/collectable_manager.h"
+#include "economy/fuel_manager.h"
+#include "economy/map_selection_manager.h"
+#include "economy/vehicle_manager.h"
+#include "input/accelerometer_manager.h"
+#include "input/input_manager.h"
+#include "input/touch_joystick.h"
+#include "services/cloud_services_manager.h"
+#include "services/rating_popup_manager.h"
+#include "services/secure_time_manager.h"
+#include "services/social_manager.h"
+#include "session/game_manager.h"
+#include "session/save_data_manager.h"
+#include "traffic/traffic_lane_manager.h"
+#include "ui/message_popup_manager.h"
+#include "ui/misc_ui_manager.h"
+#include "ui/screen_manager.h"
+
+namespace vandrell {
+namespace {
+
+void AddCatalogues(GameObject& managers, const DataValue& catalogue) {
+  managers.AddComponent<CollectableManager>().collectables.resize(size_t(catalogue["collectables"].AsInt()));
+  auto& vehicles = managers.AddComponent<VehicleManager>();
+  vehicles.bikes.resize(size_t(catalogue["bikes"].AsInt()));
+  vehicles.riders.resize(size_t(catalogue["riders"].AsInt()));
+  for (int group : catalogue["statUpgradeGroups"].AsIntList()) vehicles.statUpgradeData.push_back({group, 0});
+}
+
+void AddCloud(Scene& scene, const DataValue& cloud) {
+  // Settings go on before the component wakes, so they are in place for its creation step.
+  GameObject& object = scene.CreateObject("CloudServices");
+  object.SetActive(false);
+  auto& manager = object.AddComponent<CloudServicesManager>();
+  manager.debugMode = cloud["debugMode"].AsBool();
+  manager.androidPackageName = cloud["androidPackageName"].AsString();
+  manager.iosPackageName = cloud["iosPackageName"].AsString();
+  manager.iosAppStoreId = cloud["iosAppStoreId"].AsString();
+  manager.uniqueGameIdentifier = cloud["uniqueGameIdentifier"].AsString();
+  manager.dynamicLinkBase = cloud["dynamicLinkBase"].AsString();
+  object.AddComponent<SocialManager>();
+  object.SetActive(true);
+}
+
+void AddOtherManagers(GameObject& managers) {
+  managers.AddComponent<ScreenManager>();
+  managers.AddComponent<MessagePopupManager>();
+  managers.AddComponent<MiscUIManager>();
+  managers.AddComponent<CameraManager>();
+  managers.AddComponent<InputManager>();
+  managers.AddComponent<AccelerometerManager>();
+  managers.AddComponent<TouchJoystick>();
+  managers.AddComponent<SoundManager>();
+  managers.AddComponent<AdManager>();
+  managers.AddComponent<IAS_Manager>();
+  managers.AddComponent<PersonalisationManager>();
+  managers.AddComponent<SecureTimeManager>();
+  managers.AddComponent<RatingPopupManager>();
+  managers.AddComponent<TrafficLaneManager>();
+  managers.AddComponent<CashManager>();
+  managers.AddComponent<FuelManager>();
+  managers.AddComponent<MapSelectionManager>();
+}
+
+void AddGameManager(Scene& scene, const DataValue& game, const MapRoots& maps) {
+  GameObject& object = scene.CreateObject("GameManager");
+  object.SetActive(false);
+  auto& manager = object.AddComponent<GameManager>();
+  manager.MaxInterstitialWaitTime = game["MaxInterstitialWaitTime"].AsFloat();
+  manager.AlwaysAskControlSelection = game["AlwaysAskControlSelection"].AsBool();
+  manager.AskControlSelectionFirstLaunch = game["AskControlSelectionFirstLaunch"].AsBool();
+  manager.IsAndroidTVBuild = game["IsAndroidTVBuild"].AsBool();
+  manager.PreSpawnAttemptsPerCar = game["PreSpawnAttemptsPerCar"].AsInt();
+  manager.MapObjects = maps.roots;
+  manager.SpawnPositions = maps.spawnPoints;
+  object.SetActive(true);
+}
+
+}  // namespace
+
+void BuildGameScene(Engine& engine) {
+  DataValue session = DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "session.json");
+  Scene& scene = engine.scene();
+  GameObject& managers = scene.CreateObject("Managers");
+  AddCatalogues(managers, session["placeholderCatalogue"]);
+  managers.AddComponent<SaveDataManager>();
+  AddCloud(scene, session["cloud"]);
+  AddOtherManagers(managers);
+  AddGameManager(scene, session["game"], BuildMapRoots(scene, session));
+}
+
+}  // namespace vandrell

@@ -1,0 +1,5 @@
+#pragma once
+
+// The chief header of the outside services: everything game code may use of them.
+
+#include "platform/services/analytics/analytics_service.h"

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ads/ad_manager.h"
+#include "audio/sound_manager.h"
+#include "camera/camera_manager.h"
+#include "economy/cash_manager.h"
+#include "input/input_manager.h"
+#include "platform/services/analytics/analytics_database.h"
+#include "services/cloud_services_manager.h"
+#include "session/game_manager.h"
+#include "session/save_data_manager.h"
+#include "session_fixture.h"
+#include "traffic/traffic_lane_manager.h"
+#include "ui/message_popup_manager.h"
+#include "ui/screen_manager.h"
+
+namespace vandrell {
+namespace {
+
+using Screen = ScreenManager::ScreenType;
+
+struct ScreenStandIn : ScreenManager {
+  std::vector<Screen> shown;
+  std::vector<Screen> hidden;
+  void SetScreen(Screen type, bool, bool) override { shown.push_back(type); }
+  void HideScreen(Screen type) override { hidden.push_back(type); }
+  bool IsIngame() override { return !shown.empty() && shown.back() == Screen::Ingame; }
+};
+
+struct CameraStandIn : CameraManager {
+  std::vector<CameraMode> modes;
+  void SetCameraMode(CameraMode mode, bool) override { modes.push_back(mode); }
+};
+
+struct AdStandIn : AdManager {
+  int bannerHides = 0;
+  void HideBannerAd(bool) override { ++bannerHides; }
+};
+
+struct SoundStandIn : SoundManager {
+  int mutes = 0, unmutes = 0;
+  void TempMuteSound() override { ++mutes; }
+  void TempUnmuteSound() override { ++unmutes; }
+};
+
+struct InputStandIn : InputManager {
+  std::map<std::string, float, std::less<>> axes;
+  void SetAxis(std::string_view name, float value) override { axes[std::string(name)] = value; }
+};
+
+struct CashStandIn : CashManager {
+  void AddCash(int amount, bool) override { SaveDataManager::Instance->PlayerAnalytics.PlayerCash += amount; }
+};
+
+struct PopupStandIn : MessagePopupManager {
+  std::vector<std::string> bodies;
+  void ShowMessage(const std::string&, const std::string& body) override { bodies.push_back(body); }
+};
+
+// Places a car on every attempt until the lanes are full.
+struct TrafficStandIn : TrafficLaneManager {
+  int capacity = 1000;
+  int attempts = 0;
+  void SpawnRandomTrafficVehicle(int, int) override {
+    ++attempts;
+    if (TotalAIVehicles < capacity) ++TotalAIVehicles;
+  }
+};
+
+class GameManagerTest : public test::SessionTest {
+ protected:
+  // The stand-in managers, the records, and a game manager with four maps.
+  GameManager& Build(bool consentGiven = true) {
+    GameObject& managers = Create("Managers");
+    screens = &managers.AddComponent<ScreenStandIn>();
+    camera = &managers.AddComponent<CameraStandIn>();
+    ads = &managers.AddComponent<AdStandIn>();
+    ads->isGrantedPersonalisation = consentGiven;
+    sound = &managers.AddComponent<SoundStandIn>();
+    input = &managers.AddComponent<InputStandIn>();
+    managers.AddComponent<CashStandIn>();
+    popups = &managers.AddComponent<PopupStandIn>();
+    traffic = &managers.AddComponent<TrafficStandIn>();
+    save = &managers.AddComponent<SaveDataManager>();
+    GameObject& game = Create("Game");
+    GameManager& gm = game.AddComponent<GameManager>();
+    for (int map = 0; map < 4; ++map) {
+      gm.MapObjects.push_back(&Create("Map" + std::to_string(map)));
+      gm.SpawnPositions.push_back(&Create("Spawn" + std::to_string(map)).transform());
+    }
+    return gm;
+  }
+
+  void StartFrame() { engine().RunFrames(1, 0.02f); }
+
+  ScreenStandIn* screens = nullptr;
+  CameraStandIn* camera = nullptr;
+  AdStandIn* ads = nullptr;
+  SoundStandIn* sound = nullptr;
+  InputStandIn* input = nullptr;
+  PopupStandIn* popups = nullptr;
+  TrafficStandIn* traffic = nullptr;
+  SaveDataManager* save = nullptr;
+};
+
+TEST_F(GameManagerTest, StartShowsTheGarageOrFirstTheConsentScreen) {
+  GameManager& gm = Build(true);
+  StartFrame();
+  EXPECT_EQ(screens->shown, std::vector<Screen>{Screen::BikeSelect});
+  EXPECT_EQ(camera->modes, std::vector<CameraManager::CameraMode>{CameraManager::CameraMode::Garage});
+  EXPECT_EQ(gm.ActiveMapID(), 3);
+  EXPECT_TRUE(gm.MapObjects[3]->activeSelf());
+  EXPECT_FALSE(gm.MapObjects[0]->activeSelf());
+  EXPECT_EQ(ads->bannerHides, 0);
+  // The first launch time is taken from the trusted clock once it exists; none here.
+  EXPECT_EQ(save->PlayerAnalytics.firstAppLaunchTimestamp, -1);
+
+  Restart();
+  Build(false);
+  StartFrame();
+  EXPECT_EQ(screens->shown, std::vector<Screen>{Screen::AdPersonalisation});
+  EXPECT_EQ(camera->modes, std::vector<CameraManager::CameraMode>{CameraManager::CameraMode::Menu});
+  EXPECT_EQ(ads->bannerHides, 1);
+  GameManager::Instance->ContinuePastAdPersonalisation();
+  EXPECT_EQ(screens->shown.back(), Screen::BikeSelect);
+}
+
+TEST_F(GameManagerTest, SavedHandednessAndControlMethodAreAppliedAtStart) {
+  GameManager& gm = Build();
+  save->PlayerSettings.IsRightHanded = false;
+  save->PlayerSettings.ControlMethod = GameManager::ControlMethods::Tilt;
+  GameObject& right = Create("Right");
+  GameObject& left = Create("Left");
+  GameObject& steering = Create("Steering");
+  left.SetActive(false);
+  gm.RightHandedObjects = {&right};
+  gm.LeftHandedObjects = {&left};
+  gm.turnControls = {&steering};
+  GameObject& labelObject = Create("Label");
+  gm.HandedModeLabel = &labelObject.AddComponent<UiLabel>();
+  StartFrame();
+  EXPECT_FALSE(right.activeSelf());
+  EXPECT_TRUE(left.activeSelf());
+  EXPECT_FALSE(steering.activeSelf());
+  EXPECT_EQ(gm.HandedModeLabel->text(), "Switch to right handed mode");
+  EXPECT_EQ(gm.SelectedControlMethod, GameManager::ControlMethods::Tilt);
+  // Both were written back at start.
+  Restart();
+  EXPECT_FALSE(Create("Save").AddComponent<SaveDataManager>().PlayerSettings.IsRightHanded);
+}
+
+TEST_F(GameManagerTest, LevelEntryPreSpawnsTrafficPerMapWithABound) {
+  struct Case {
+    int map;
+    int capacity;
+    int expectedCars;
+  };
+  for (Case c : {Case{0, 1000, 100}, Case{1, 1000, 300}, Case{2, 1000, 0}, Case{0, 40, 40}}) {
+    SCOPED_TRACE(c.map);
+    Restart();
+    infos_.clear();
+    errors_.clear();
+    GameManager& gm = Build();
+    traffic->capacity = c.capacity;
+    StartFrame();
+    gm.SetMap(c.map);
+    gm.EnterGame();
+    engine().RunFrames(100, 0.02f);
+    EXPECT_EQ(traffic->TotalAIVehicles, c.expectedCars);
+    EXPECT_EQ(screens->shown.back(), Screen::Ingame);
+    if (c.capacity < 100) {
+      EXPECT_EQ(traffic->attempts, 100 * gm.PreSpawnAttemptsPerCar);
+      EXPECT_TRUE(Logged(errors_, "Traffic pre-spawn placed 40 cars on map 0"));
+    }
+  }
+}
+
+TEST_F(GameManagerTest, PauseKeepsTheFirstTimeScaleAndTheBackscreenRestoresPause) {
+  GameManager& gm = Build();
+  StartFrame();
+  Time::SetTimeScale(0.5f);
+  gm.SetPausedState(true);
+  gm.SetPausedState(true);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_FLOAT_EQ(gm.TimescaleBeforePause, 0.5f);
+  EXPECT_EQ(sound->mutes, 1);
+  gm.SetBackscreenState(true);
+  EXPECT_TRUE(gm.WasPausedBeforeBackscreen());
+  EXPECT_EQ(screens->shown.back(), Screen::Backscreen);
+  gm.SetBackscreenState(false);
+  EXPECT_TRUE(gm.IsPaused());
+  EXPECT_EQ(screens->hidden, std::vector<Screen>{Screen::Backscreen});
+  gm.TogglePausedState();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+  EXPECT_FALSE(gm.IsMuted());
+  EXPECT_EQ(sound->unmutes, 1);
+}
+
+TEST_F(GameManagerTest, TouchModeSwitchesOnlyOnce) {
+  GameManager& gm = Build();
+  std::vector<GameObject*> toggles;
+  for (int i = 0; i < 3; ++i) {
+    toggles.push_back(&Create("Toggle" + std::to_string(i)));
+    gm.ControllerInputToggleObjects.push_back(toggles.back());
+  }
+  gm.TouchModeFirstObjRef = true;
+  StartFrame();
+  gm.SetControllerUIMode();
+  for (auto* t : toggles) EXPECT_FALSE(t->activeSelf());
+  gm.SetTouchUIMode();
+  for (auto* t : toggles) EXPECT_TRUE(t->activeSelf());
+  toggles[0]->SetActive(false);
+  gm.SetTouchUIMode();
+  EXPECT_FALSE(toggles[0]->activeSelf());
+}
+
+TEST_F(GameManagerTest, SecondCityCostsExactly500000) {
+  struct Case {
+    int cash;
+    bool owned;
+    int cashAfter;
+  };
+  for (Case c : {Case{500000, true, 0}, Case{499999, false, 499999}}) {
+    PlayerPrefs::DeleteAll();
+    Restart();
+    GameManager& gm = Build();
+    StartFrame();
+    save->PlayerAnalytics.PlayerCash = c.cash;
+    gm.PurchaseMap2();
+    EXPECT_EQ(save->PlayerAnalytics.isMap2Owned, c.owned);
+    EXPECT_EQ(save->PlayerAnalytics.PlayerCash, c.cashAfter);
+    if (!c.owned) {
+      EXPECT_EQ(popups->bodies, std::vector<std::string>{"NEED AN EXTRA 1 CASH TO UNLOCK ZUDUDOR CITY!"});
+    }
+  }
+}
+
+TEST_F(GameManagerTest, FocusChangeZeroesTheFiveTouchAxes) {
+  Build();
+  StartFrame();
+  for (const char* axis : {"Vertical_TouchInput", "Vertical_BoostInput", "Lean_TouchInput", "Horizontal_TouchInput", "Acceleration"})
+    input->axes[axis] = 1;
+  engine().SetApplicationFocus(false);
+  engine().RunFrames(1, 0.02f);
+  ASSERT_EQ(input->axes.size(), 5u);
+  for (const auto& [name, value] : input->axes) EXPECT_EQ(value, 0) << name;
+}
+
+TEST_F(GameManagerTest, QuitLogsTheFourSessionStatsInOrder) {
+  GameObject& cloud = Create("Cloud");
+  cloud.AddComponent<CloudServicesManager>();
+  GameManager& gm = Build();
+  gm.AnalyticsTotalRefuels = 2;
+  gm.AnalyticsTotalInterstitialImpressions = 3;
+  gm.AnalyticsTotalBannerImpressions = 4;
+  ASSERT_TRUE(RunUntilCloudReady(CloudServicesManager::IsInitialised));
+  engine().Shutdown();
+  SetAnalyticsService(nullptr);
+  AnalyticsRecords records = ReadAnalyticsDatabase(folder_ / "analytics.sqlite");
+  std::vector<std::string> values;
+  for (const auto& e : records.events) {
+    if (e.name != "session_exit_stats") continue;
+    ASSERT_EQ(e.parameters.size(), 1u);
+    EXPECT_EQ(e.parameters[0].name, "2_refuels");
+    values.push_back(std::get<std::string>(e.parameters[0].value));
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"3_interstitial_impressions", "4_banner_impressions",
+                                              "0_miles_driven__session_", "0_miles_driven__total_"}));
+}
+
+}  // namespace
+}  // namespace vandrell

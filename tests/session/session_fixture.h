@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/services.h"
+
+namespace vandrell::test {
+
+// A fresh headless engine over its own data folder and preference store, with the local
+// analytics service writing into that folder.
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vandrell-session-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    SetPersistentDataPath(folder_);
+    PlayerPrefs::Open(folder_ / "prefs.sqlite");
+    MainThreadDispatcher::Clear();
+    UseAnalytics({});
+    logToken_ = Log::AddListener([this](LogType type, std::string_view message, std::string_view) {
+      (type == LogType::Log ? infos_ : errors_).emplace_back(message);
+    });
+    engine_ = std::make_unique<Engine>();
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    Log::RemoveListener(logToken_);
+    SetAnalyticsService(nullptr);
+    MainThreadDispatcher::Clear();
+    PlayerPrefs::Close();
+    SetPersistentDataPath({});
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+
+  void UseAnalytics(LocalAnalyticsOptions options) {
+    options.databaseFile = folder_ / "analytics.sqlite";
+    SetAnalyticsService(MakeLocalAnalyticsService(options));
+  }
+
+  // A fresh engine over the same data folder: the next run of the game.
+  void Restart() {
+    engine_.reset();
+    MainThreadDispatcher::Clear();
+    engine_ = std::make_unique<Engine>();
+  }
+
+  // Steps frames (with real time passing for the platform's thread) until the cloud platform is
+  // available, then the frame in which the queued calls run.
+  bool RunUntilCloudReady(const std::function<bool()>& ready) {
+    for (int i = 0; i < 400 && !ready(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      engine_->RunFrames(1, 0.02f);
+    }
+    engine_->RunFrames(2, 0.02f);
+    return ready();
+  }
+
+  Engine& engine() { return *engine_; }
+  GameObject& Create(std::string name) { return engine_->scene().CreateObject(std::move(name)); }
+
+  bool Logged(const std::vector<std::string>& lines, std::string_view part) const {
+    for (const auto& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<Engine> engine_;
+  std::vector<std::string> infos_, errors_;
+  int logToken_ = 0;
+};
+
+}  // namespace vandrell::test
