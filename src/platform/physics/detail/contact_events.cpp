@@ -1,0 +1,206 @@
+#include <algorithm>
+
+#include "platform/physics/detail/world_impl.h"
+#include "platform/scene/transform.h"
+
+namespace eng::physics_detail {
+namespace {
+
+// Manifold points farther apart than this are near misses, not contacts (metres).
+constexpr float kTouchSlop = 0.01f;
+
+HandleId FromKey(uint64_t key) { return {uint32_t(key >> 32), uint32_t(key & 0xFFFFFFFFu)}; }
+
+PairKey Ordered(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+
+const BodyState* BodyOf(const ColliderState* c) { return c->body && c->body->body ? c->body : nullptr; }
+
+// Everything a contact call-out needs, copied out of Bullet before any component runs.
+struct ContactRecord {
+  PairKey key;
+  std::vector<ContactPoint> points;  // thisCollider/otherCollider filled at delivery
+  std::vector<Vector3> normalsOnA;   // from b towards a
+  Vector3 relativeVelocityOfB;       // b's velocity minus a's at the first point
+};
+
+struct TriggerProbe : btCollisionWorld::ContactResultCallback {
+  explicit TriggerProbe(const btCollisionObject* self) : self(self) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object != self && object->getUserPointer() != nullptr;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                           const btCollisionObjectWrapper* w1, int part1, int index1) override {
+    if (cp.getDistance() > 0) return 0;
+    const bool selfFirst = w0->getCollisionObject() == self;
+    const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+    if (ColliderState* c = ResolveCollider(other, selfFirst ? part1 : part0, selfFirst ? index1 : index0)) {
+      found.push_back(c);
+    }
+    return 0;
+  }
+
+  const btCollisionObject* self;
+  std::vector<ColliderState*> found;
+};
+
+// The components that hear about a collider's contacts: its object's and its body's object's.
+std::vector<HandleId> Receivers(Collider& collider) {
+  std::vector<HandleId> ids;
+  for (const auto& c : collider.gameObject().components()) ids.push_back(c->handleId());
+  if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject()) {
+    for (const auto& c : body->gameObject().components()) ids.push_back(c->handleId());
+  }
+  return ids;
+}
+
+template <typename Fn>
+void ForEachReceiver(Collider& collider, Fn&& fn) {
+  for (HandleId id : Receivers(collider)) {
+    auto* component = static_cast<Component*>(HandleTable::Resolve(id));
+    if (component && component->isActiveAndEnabled()) fn(*component);
+  }
+}
+
+void SendTrigger(const PairKey& key, bool enter) {
+  auto* a = static_cast<Collider*>(HandleTable::Resolve(FromKey(key.a)));
+  auto* b = static_cast<Collider*>(HandleTable::Resolve(FromKey(key.b)));
+  if (!a || !b) return;
+  ForEachReceiver(*a, [&](Component& c) { enter ? c.OnTriggerEnter(*b) : c.OnTriggerExit(*b); });
+  // The first side's call-out may have removed the second collider.
+  a = static_cast<Collider*>(HandleTable::Resolve(FromKey(key.a)));
+  b = static_cast<Collider*>(HandleTable::Resolve(FromKey(key.b)));
+  if (!a || !b) return;
+  ForEachReceiver(*b, [&](Component& c) { enter ? c.OnTriggerEnter(*a) : c.OnTriggerExit(*a); });
+}
+
+Collision CollisionFor(Collider& self, Collider& other, const ContactRecord& r, bool selfIsA) {
+  Collision collision;
+  collision.collider = &other;
+  collision.rigidbody = other.attachedRigidbody();
+  collision.gameObject = collision.rigidbody ? &collision.rigidbody->gameObject() : &other.gameObject();
+  collision.transform = &collision.gameObject->transform();
+  collision.relativeVelocity = selfIsA ? r.relativeVelocityOfB : -r.relativeVelocityOfB;
+  for (size_t i = 0; i < r.points.size(); ++i) {
+    ContactPoint p = r.points[i];
+    p.normal = selfIsA ? r.normalsOnA[i] : -r.normalsOnA[i];
+    p.thisCollider = &self;
+    p.otherCollider = &other;
+    collision.contacts.push_back(p);
+  }
+  return collision;
+}
+
+void SendContact(const ContactRecord& r) {
+  auto* a = static_cast<Collider*>(HandleTable::Resolve(FromKey(r.key.a)));
+  auto* b = static_cast<Collider*>(HandleTable::Resolve(FromKey(r.key.b)));
+  if (!a || !b) return;
+  const Collision forA = CollisionFor(*a, *b, r, true);
+  ForEachReceiver(*a, [&](Component& c) { c.OnCollisionEnter(forA); });
+  a = static_cast<Collider*>(HandleTable::Resolve(FromKey(r.key.a)));
+  b = static_cast<Collider*>(HandleTable::Resolve(FromKey(r.key.b)));
+  if (!a || !b) return;
+  const Collision forB = CollisionFor(*b, *a, r, false);
+  ForEachReceiver(*b, [&](Component& c) { c.OnCollisionEnter(forB); });
+}
+
+// Velocity of a collider's body at a point as it was when the step began.
+Vector3 ImpactVelocity(const ColliderState& c, const btVector3& point) {
+  const BodyState* b = BodyOf(&c);
+  if (!b) return Vector3::zero;
+  if (b->rb->isKinematic()) return PointVelocity(*b->body, point);
+  const Vector3 arm = ToEng(point - b->body->getCenterOfMassPosition());
+  return b->preStepVelocity + Vector3::Cross(b->preStepAngularVelocity, arm);
+}
+
+}  // namespace
+
+void WorldImpl::DeliverTriggerEvents() {
+  std::vector<PairKey> now;
+  for (auto& cp : colliders) {
+    ColliderState& t = *cp;
+    if (!t.trigger || !t.inWorld) continue;
+    if (const BodyState* b = BodyOf(&t)) {
+      btTransform relative = t.localInBody;
+      relative.setOrigin(relative.getOrigin() - ToBt(b->com));
+      t.object->setWorldTransform(b->body->getWorldTransform() * relative);
+      world.updateSingleAabb(t.object.get());
+    }
+  }
+  for (auto& cp : colliders) {
+    ColliderState& t = *cp;
+    if (!t.trigger || !t.inWorld) continue;
+    if (BodyOf(&t) && !t.body->rb->detectCollisions()) continue;
+    TriggerProbe probe(t.object.get());
+    world.contactTest(t.object.get(), probe);
+    for (ColliderState* o : probe.found) {
+      if (o == &t) continue;
+      const BodyState* tb = BodyOf(&t);
+      const BodyState* ob = BodyOf(o);
+      if (tb && tb == ob) continue;
+      if (!tb && !ob) continue;  // two static colliders never report
+      if (ob && !ob->rb->detectCollisions()) continue;
+      if (!LayersCollide(t.layer, o->layer)) continue;
+      now.push_back(Ordered(t.id.Key(), o->id.Key()));
+    }
+  }
+  std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
+  std::vector<PairKey> exits, enters;
+  std::set_difference(overlapping.begin(), overlapping.end(), now.begin(), now.end(), std::back_inserter(exits));
+  std::set_difference(now.begin(), now.end(), overlapping.begin(), overlapping.end(), std::back_inserter(enters));
+  overlapping = std::move(now);
+  for (const PairKey& k : exits) SendTrigger(k, false);
+  for (const PairKey& k : enters) SendTrigger(k, true);
+}
+
+void WorldImpl::DeliverContactEvents() {
+  std::vector<ContactRecord> records;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() > kTouchSlop) continue;
+      ColliderState* c0 = ResolveCollider(m->getBody0(), p.m_partId0, p.m_index0);
+      ColliderState* c1 = ResolveCollider(m->getBody1(), p.m_partId1, p.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const bool firstIsA = c0->id.Key() < c1->id.Key();
+      ColliderState* a = firstIsA ? c0 : c1;
+      ColliderState* b = firstIsA ? c1 : c0;
+      const btVector3 point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+      ContactRecord r;
+      r.key = {a->id.Key(), b->id.Key()};
+      ContactPoint cp;
+      cp.point = ToEng(point);
+      cp.separation = p.getDistance();
+      r.points.push_back(cp);
+      // Bullet's normal points from body 1 towards body 0.
+      r.normalsOnA.push_back(firstIsA ? ToEng(p.m_normalWorldOnB) : -ToEng(p.m_normalWorldOnB));
+      r.relativeVelocityOfB = ImpactVelocity(*b, point) - ImpactVelocity(*a, point);
+      records.push_back(std::move(r));
+    }
+  }
+  std::stable_sort(records.begin(), records.end(),
+                   [](const ContactRecord& x, const ContactRecord& y) { return x.key < y.key; });
+  std::vector<ContactRecord> merged;
+  for (auto& r : records) {
+    if (!merged.empty() && merged.back().key == r.key) {
+      merged.back().points.push_back(r.points.front());
+      merged.back().normalsOnA.push_back(r.normalsOnA.front());
+    } else {
+      merged.push_back(std::move(r));
+    }
+  }
+  std::vector<PairKey> now;
+  std::vector<const ContactRecord*> began;
+  for (const ContactRecord& r : merged) {
+    now.push_back(r.key);
+    if (!std::binary_search(touching.begin(), touching.end(), r.key)) began.push_back(&r);
+  }
+  touching = std::move(now);
+  for (const ContactRecord* r : began) SendContact(*r);
+}
+
+}  // namespace eng::physics_detail

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/detail/bullet_math.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace eng::physics_detail {
+
+struct BodyState;
+struct ColliderState;
+class WheelConstraint;
+
+// What a Bullet collision object stands for; read by the pair filter and the queries.
+struct Owner {
+  BodyState* body = nullptr;          // a rigid body's compound
+  ColliderState* collider = nullptr;  // a static collider or a trigger
+  int layer = 0;
+  bool dynamic = false;
+  bool detect = true;
+  bool trigger = false;
+};
+
+struct ColliderState {
+  Collider* collider = nullptr;
+  HandleId id;
+  ShapeDesc desc;
+  uint64_t meshVersion = 0;
+  std::unique_ptr<btTriangleMesh> triangles;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // static colliders and triggers only
+  Owner owner;
+  BodyState* body = nullptr;  // the body it compounds into (or follows, for a trigger)
+  btTransform localInBody = btTransform::getIdentity();  // relative to the body's object
+  Vector3 lastPosition;
+  Quaternion lastRotation;
+  int layer = 0;
+  bool trigger = false;
+  bool needsShape = true;
+  bool inWorld = false;
+  float volume = 0.0f;  // cubic metres, for the automatic centre of mass
+};
+
+struct BodyState {
+  Rigidbody* rb = nullptr;
+  HandleId id;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  Owner owner;
+  std::vector<ColliderState*> children;  // in compound order
+  Vector3 com;                            // local centre of mass in use
+  Vector3 inertia;                        // kg m^2 about the body axes, before freezes
+  Vector3 writtenPosition;                // transform pose last written or taken over
+  Quaternion writtenRotation;
+  Vector3 preStepVelocity;                // for contact relative velocities
+  Vector3 preStepAngularVelocity;
+  bool needsRebuild = true;
+  bool inWorld = false;
+};
+
+struct WheelState {
+  WheelCollider* wheel = nullptr;
+  HandleId id;
+  BodyState* body = nullptr;
+  std::unique_ptr<btRigidBody> spin;  // the wheel's own rotation, about world X
+  std::unique_ptr<WheelConstraint> constraint;
+  btJointFeedback feedback;
+  bool grounded = false;
+  WheelHit hit;
+  HandleId hitCollider;
+  Vector3 rayFrom, rayTo;
+  float bumpStopForce = 0.0f;  // newtons, last step
+  float suspensionForce = 0.0f;
+};
+
+// Decides which broadphase pairs reach the narrow phase: layers, triggers, and the rule that
+// kinematic and static objects never test against each other.
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// Contact call-out bookkeeping: the collider pairs that touched after the previous step.
+struct PairKey {
+  uint64_t a = 0;
+  uint64_t b = 0;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct WorldImpl {
+  WorldImpl();
+  ~WorldImpl();
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  LayerFilter filter;
+  btEmptyShape emptyShape;
+  btSphereShape spinShape{0.05f};
+
+  std::vector<std::unique_ptr<BodyState>> bodies;
+  std::vector<std::unique_ptr<ColliderState>> colliders;
+  std::vector<std::unique_ptr<WheelState>> wheels;
+  bool topologyDirty = true;
+  uint64_t settingsVersion = 0;
+  std::vector<PairKey> touching;  // sorted
+  std::vector<PairKey> overlapping;  // trigger pairs, sorted
+
+  BodyState* Find(Rigidbody* rb);
+  // Step phases (body_builder.cpp).
+  void Resolve();
+  void BuildShape(ColliderState& c);
+  void RebuildBody(BodyState& b);
+  void AddStandalone(ColliderState& c);
+  void RemoveStandalone(ColliderState& c);
+  void RemoveBody(BodyState& b);
+  void TakeOverTransforms();
+  void FlushBodyInputs(float dt);
+  void WriteBackPoses();
+  void ApplyFreezes();
+  void RefreshFilters();
+  // Wheels (wheel_step.cpp).
+  void AttachWheel(WheelState& w, BodyState* body);
+  void StepWheels(float dt);
+  // Call-outs (contact_events.cpp).
+  void DeliverTriggerEvents();
+  void DeliverContactEvents();
+  void GatherDebugLines();
+};
+
+// Which collider a contact or ray hit on an object means: the compound's child index, or for
+// a triangle mesh inside a compound, that body's first mesh child.
+ColliderState* ResolveCollider(const btCollisionObject* object, int partId, int index);
+Vector3 PointVelocity(const btRigidBody& body, const btVector3& point);
+bool LayersCollide(int a, int b);
+uint64_t SettingsVersion();
+
+}  // namespace eng::physics_detail

@@ -1,0 +1,176 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "platform/physics/detail/wheel_constraint.h"
+#include "platform/physics/detail/world_impl.h"
+#include "platform/physics/physics_query.h"
+
+namespace eng {
+namespace {
+PhysicsWorld* gCurrent = nullptr;
+
+template <typename State>
+void EraseState(std::vector<std::unique_ptr<State>>& list, State* state) {
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == state; });
+  if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+namespace physics_detail {
+
+WorldImpl::WorldImpl() {
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  world.setGravity(ToBt(Physics::gravity()));
+  world.getSolverInfo().m_numIterations = 10;
+  settingsVersion = SettingsVersion();
+}
+
+WorldImpl::~WorldImpl() {
+  for (auto& w : wheels) AttachWheel(*w, nullptr);
+  for (auto& b : bodies) RemoveBody(*b);
+  for (auto& c : colliders) RemoveStandalone(*c);
+}
+
+BodyState* WorldImpl::Find(Rigidbody* rb) {
+  for (auto& b : bodies) {
+    if (b->rb == rb) return b.get();
+  }
+  return nullptr;
+}
+
+}  // namespace physics_detail
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics_detail::WorldImpl>()) { gCurrent = this; }
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components that outlive the world must not reach back into it.
+  for (auto& w : impl_->wheels) w->wheel->wheelLink_.Reset();
+  for (auto& b : impl_->bodies) b->rb->link_.Reset();
+  for (auto& c : impl_->colliders) c->collider->link_.Reset();
+  impl_.reset();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
+  return engine.AddSystem(std::make_unique<PhysicsWorld>());
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return gCurrent; }
+
+void PhysicsWorld::Register(Rigidbody& body) {
+  if (body.link_.state) return;
+  auto state = std::make_unique<physics_detail::BodyState>();
+  state->rb = &body;
+  state->id = body.handleId();
+  state->owner.body = state.get();
+  body.link_.world = this;
+  body.link_.state = state.get();
+  impl_->bodies.push_back(std::move(state));
+  impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+  physics_detail::BodyState* state = body.link_.state;
+  if (!state) return;
+  if (btRigidBody* live = state->body.get()) {
+    body.velocity_ = physics_detail::ToEng(live->getLinearVelocity());
+    body.angularVelocity_ = physics_detail::ToEng(live->getAngularVelocity());
+  }
+  for (auto& w : impl_->wheels) {
+    if (w->body == state) impl_->AttachWheel(*w, nullptr);
+  }
+  for (physics_detail::ColliderState* c : state->children) {
+    c->body = nullptr;
+    c->needsShape = true;
+  }
+  for (auto& c : impl_->colliders) {
+    if (c->body == state) {
+      impl_->RemoveStandalone(*c);
+      c->body = nullptr;
+      c->needsShape = true;
+    }
+  }
+  impl_->RemoveBody(*state);
+  body.link_.Reset();
+  EraseState(impl_->bodies, state);
+  impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+  if (collider.link_.state) return;
+  auto state = std::make_unique<physics_detail::ColliderState>();
+  state->collider = &collider;
+  state->id = collider.handleId();
+  state->owner.collider = state.get();
+  collider.link_.world = this;
+  collider.link_.state = state.get();
+  impl_->colliders.push_back(std::move(state));
+  impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+  physics_detail::ColliderState* state = collider.link_.state;
+  if (!state) return;
+  if (physics_detail::BodyState* body = state->body) {
+    auto& kids = body->children;
+    kids.erase(std::remove(kids.begin(), kids.end(), state), kids.end());
+    body->needsRebuild = true;
+  }
+  impl_->RemoveStandalone(*state);
+  collider.link_.Reset();
+  EraseState(impl_->colliders, state);
+  impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Register(WheelCollider& wheel) {
+  if (wheel.wheelLink_.state) return;
+  auto state = std::make_unique<physics_detail::WheelState>();
+  state->wheel = &wheel;
+  state->id = wheel.handleId();
+  wheel.wheelLink_.world = this;
+  wheel.wheelLink_.state = state.get();
+  impl_->wheels.push_back(std::move(state));
+  impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Unregister(WheelCollider& wheel) {
+  physics_detail::WheelState* state = wheel.wheelLink_.state;
+  if (!state) return;
+  impl_->AttachWheel(*state, nullptr);
+  wheel.wheelLink_.Reset();
+  EraseState(impl_->wheels, state);
+}
+
+void PhysicsWorld::MarkBodyRebuild(Rigidbody& body) {
+  if (body.link_.state) body.link_.state->needsRebuild = true;
+}
+
+void PhysicsWorld::MarkColliderRebuild(Collider& collider) {
+  physics_detail::ColliderState* state = collider.link_.state;
+  if (!state) return;
+  state->needsShape = true;
+  if (state->body) state->body->needsRebuild = true;
+}
+
+void PhysicsWorld::BeforePhysicsStep(float /*dt*/) {
+  impl_->Resolve();
+  impl_->TakeOverTransforms();
+}
+
+void PhysicsWorld::SimulatePhysics(float dt) {
+  physics_detail::WorldImpl& w = *impl_;
+  // FixedUpdate may have moved transforms, changed settings or added components.
+  w.Resolve();
+  w.TakeOverTransforms();
+  w.FlushBodyInputs(dt);
+  w.StepWheels(dt);
+  w.world.stepSimulation(dt, 0, dt);
+  w.ApplyFreezes();
+  w.WriteBackPoses();
+  w.GatherDebugLines();
+  w.DeliverTriggerEvents();
+  w.DeliverContactEvents();
+}
+
+}  // namespace eng

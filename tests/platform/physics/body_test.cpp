@@ -1,0 +1,114 @@
+#include <cmath>
+
+#include "physics_fixture.h"
+
+namespace eng::testing_physics {
+namespace {
+
+using BodyTest = PhysicsTest;
+
+TEST_F(BodyTest, FallingBoxComesToRestOnMesh) {
+  Road(50, 5);
+  GameObject& box = DynamicBox("Crate", {0.3f, 5, -0.2f}, 10);
+  Steps(300);
+  auto& body = *box.GetComponent<Rigidbody>();
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
+  EXPECT_LT(body.velocity().magnitude(), 0.05f);
+  EXPECT_GT(box.transform().up().y, 0.9998f) << "lands flat";
+}
+
+TEST_F(BodyTest, ForceModesChangeVelocityByTheirOwnRules) {
+  Physics::SetGravity(Vector3::zero);
+  struct Case {
+    ForceMode mode;
+    float expected;  // m/s after one step of pushing 10 on a 2 kg body
+  };
+  for (const Case c : {Case{ForceMode::Force, 10.0f / 2 * kStep}, Case{ForceMode::Acceleration, 10.0f * kStep},
+                       Case{ForceMode::Impulse, 10.0f / 2}, Case{ForceMode::VelocityChange, 10.0f}}) {
+    GameObject& box = DynamicBox("Pushed", {0, 10, 0}, 2);
+    Steps(1);
+    auto& body = *box.GetComponent<Rigidbody>();
+    body.AddForce({10, 0, 0}, c.mode);
+    Steps(1);
+    EXPECT_NEAR(body.velocity().x, c.expected, 1e-4f) << int(c.mode);
+    engine.scene().DestroyImmediate(&box);
+  }
+}
+
+TEST_F(BodyTest, KinematicBodyPushesDynamicOne) {
+  Road(100, 5);
+  GameObject& pusher = DynamicBox("Car", {0, 0.6f, -3}, 1000, {2, 1, 2});
+  auto& car = *pusher.GetComponent<Rigidbody>();
+  car.SetIsKinematic(true);
+  car.SetUseGravity(false);
+  GameObject& crate = DynamicBox("Crate", {0, 0.5f, 0}, 5);
+  Steps(20);
+  for (int i = 0; i < 300; ++i) {
+    car.MovePosition(car.position() + Vector3(0, 0, 5.0f * kStep));
+    Steps(1);
+  }
+  EXPECT_NEAR(pusher.transform().position().z, 12, 0.05f) << "kinematic moves exactly";
+  EXPECT_GT(crate.transform().position().z, 12.5f) << "the crate was pushed ahead of the car";
+}
+
+TEST_F(BodyTest, FrozenAxesStayFrozenUnderTorque) {
+  Physics::SetGravity(Vector3::zero);
+  GameObject& box = DynamicBox("Spinner", {0, 5, 0}, 3, {1, 2, 3});
+  auto& body = *box.GetComponent<Rigidbody>();
+  box.transform().SetRotation(Quaternion::Euler(0, 90, 0));  // frozen axes are the body's own
+  body.SetConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ |
+                      RigidbodyConstraints::FreezePositionY);
+  for (int i = 0; i < 100; ++i) {
+    body.AddTorque({20, 20, 20});
+    body.AddForce({0, 50, 5});
+    Steps(1);
+  }
+  const Vector3 localSpin = Quaternion::Inverse(box.transform().rotation()) * body.angularVelocity();
+  EXPECT_NEAR(localSpin.x, 0, 1e-4f);
+  EXPECT_NEAR(localSpin.z, 0, 1e-4f);
+  EXPECT_GT(std::fabs(localSpin.y), 1.0f) << "the free axis turns";
+  EXPECT_NEAR(box.transform().position().y, 5, 1e-4f);
+  EXPECT_GT(box.transform().position().z, 0.5f);
+  const Vector3 up = box.transform().up();
+  EXPECT_NEAR(up.y, 1, 1e-3f) << "it only ever turned about its up axis";
+}
+
+TEST_F(BodyTest, MovedCentreOfMassChangesTheBalance) {
+  Road(50, 5);
+  // A plank standing on its end tips towards the side its centre of mass was moved to.
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& plank = DynamicBox("Plank", {side * 10, 1.0f, 0}, 20, {0.2f, 2, 1});
+    auto& body = *plank.GetComponent<Rigidbody>();
+    body.SetCenterOfMass({side * 0.3f, 0.5f, 0});
+    Steps(300);
+    EXPECT_LT(plank.transform().up().y, 0.3f) << "fell over";
+    EXPECT_GT(plank.transform().position().x * side, 10.5f) << "towards side " << side;
+    EXPECT_NEAR(body.worldCenterOfMass().y, plank.transform().TransformPoint({side * 0.3f, 0.5f, 0}).y, 1e-3f);
+  }
+}
+
+TEST_F(BodyTest, InstantiatedCopyGetsItsOwnBody) {
+  Road(50, 5);
+  GameObject& original = DynamicBox("Crate", {0, 3, 0}, 5);
+  GameObject& copy = engine.scene().Instantiate(original, Vector3(5, 3, 0), Quaternion::identity);
+  Steps(200);
+  EXPECT_NEAR(original.transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(copy.transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(copy.transform().position().x, 5, 0.01f);
+  EXPECT_NE(copy.GetComponent<Rigidbody>(), original.GetComponent<Rigidbody>());
+}
+
+TEST_F(BodyTest, DeactivatedObjectLeavesTheWorld) {
+  Road(50, 5);
+  GameObject& box = DynamicBox("Crate", {0, 3, 0}, 5);
+  box.SetActive(false);
+  Steps(50);
+  EXPECT_FLOAT_EQ(box.transform().position().y, 3);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::down, 7.0f));
+  box.SetActive(true);
+  Steps(200);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
+}
+
+}  // namespace
+}  // namespace eng::testing_physics
