@@ -1,26 +1,40 @@
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include "content/game_scene.h"
+#include "platform/desktop/front_end.h"
+#include "platform/desktop/test_scene.h"
 #include "platform/engine.h"
 
 namespace {
 
 struct Options {
-  bool headless = false;
+  eng::FrontEndMode mode = eng::FrontEndMode::Window;
   int frames = -1;  // run until quit
   std::string dataDir;
+  std::string scene = "game";
+  std::string screenshot;
 };
 
 void PrintUsage() {
   std::puts(
       "usage: vandrell [options]\n"
-      "  --headless       no window, no sound, scripted input (a demo ride)\n"
-      "  --frames N       stop after N frames\n"
-      "  --data-dir DIR   keep saved data in DIR instead of the default folder\n"
-      "  --help           show this text");
+      "  --headless         no window, no sound, scripted input (a demo ride)\n"
+      "  --offscreen        render for real without a display (SDL's offscreen driver), no sound\n"
+      "  --frames N         stop after N frames\n"
+      "  --data-dir DIR     keep saved data in DIR instead of the default folder\n"
+      "  --scene NAME       'game' (default) or 'test': a renderer viewer with primitives, a flare,\n"
+      "                     particles and a dynamic mesh\n"
+      "  --screenshot FILE  write the last frame to a PNG file (window or --offscreen)\n"
+      "  --help             show this text\n"
+      "Without --headless or --offscreen a window opens; with no display to open it on, the\n"
+      "game says so and exits with status 1. Bad options exit with status 2.");
 }
 
 // Returns 0 when parsing succeeded, else the exit status to end with.
@@ -38,7 +52,9 @@ int ParseArguments(int argc, char** argv, Options& options) {
       PrintUsage();
       return -1;
     } else if (arg == "--headless") {
-      options.headless = true;
+      options.mode = eng::FrontEndMode::Headless;
+    } else if (arg == "--offscreen") {
+      options.mode = eng::FrontEndMode::Offscreen;
     } else if (arg == "--frames") {
       const char* text = value(arg);
       if (!text) return 2;
@@ -51,13 +67,43 @@ int ParseArguments(int argc, char** argv, Options& options) {
       const char* text = value(arg);
       if (!text) return 2;
       options.dataDir = text;
+    } else if (arg == "--scene") {
+      const char* text = value(arg);
+      if (!text) return 2;
+      options.scene = text;
+      if (options.scene != "game" && options.scene != "test") {
+        std::fprintf(stderr, "vandrell: --scene is 'game' or 'test', not '%s'\n", text);
+        return 2;
+      }
+    } else if (arg == "--screenshot") {
+      const char* text = value(arg);
+      if (!text) return 2;
+      options.screenshot = text;
     } else {
       std::fprintf(stderr, "vandrell: unknown option '%s' (try --help)\n", argv[i]);
       return 2;
     }
   }
+  if (!options.screenshot.empty() && options.mode == eng::FrontEndMode::Headless) {
+    std::fprintf(stderr, "vandrell: --screenshot needs a window or --offscreen; --headless draws nothing\n");
+    return 2;
+  }
   return 0;
 }
+
+// The viewer's camera circles the set pieces slowly.
+class OrbitCamera final : public eng::Component {
+ public:
+  void Update() override {
+    angle_ += eng::Time::deltaTime() * 10.0f;  // degrees per second
+    const float radians = angle_ * eng::Mathf::Deg2Rad;
+    transform().SetPosition({-10.0f * std::sin(radians), 4.0f, -10.0f * std::cos(radians)});
+    transform().SetRotation(eng::Quaternion::Euler(12.0f, angle_, 0.0f));
+  }
+
+ private:
+  float angle_ = 0;
+};
 
 }  // namespace
 
@@ -68,11 +114,45 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty()) eng::SetPersistentDataPath(options.dataDir);
 
   eng::Engine engine;
+  eng::FrontEndOptions frontEnd;
+  frontEnd.mode = options.mode;
+  frontEnd.dataDir = VANDRELL_DATA_DIR;
+  if (!eng::InstallDesktopBackends(engine, frontEnd)) return 1;
+
+  if (options.scene == "test") {
+    eng::TestScene scene = eng::BuildTestScene(engine.scene());
+    scene.camera->gameObject().AddComponent<OrbitCamera>();
+  } else {
+    vandrell::BuildGameScene(engine);
+  }
+
+  const bool realTime = options.mode == eng::FrontEndMode::Window;
   constexpr float kFrameSeconds = 1.0f / 60.0f;
-  int frames = options.frames >= 0 ? options.frames : (options.headless ? 600 : -1);
+  const int frames = options.frames >= 0 ? options.frames : (options.mode == eng::FrontEndMode::Window ? -1 : 600);
+  bool captured = false;
+  auto last = std::chrono::steady_clock::now();
   for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
+    if (!options.screenshot.empty() && i == frames - 1) {
+      eng::ScreenCapture::CaptureScreenshot(options.screenshot);
+      captured = true;
+    }
+    float dt = kFrameSeconds;
+    if (realTime) {
+      // Hold to 60 frames a second when vsync does not.
+      const auto due = last + std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(due);
+      const auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    engine.StepFrame(dt);
+  }
+  if (!options.screenshot.empty() && !captured) {
+    // Quit before the last counted frame: one more frame for the picture.
+    eng::ScreenCapture::CaptureScreenshot(options.screenshot);
     engine.StepFrame(kFrameSeconds);
   }
   engine.Shutdown();
+  if (!options.screenshot.empty() && eng::Png::Read(options.screenshot).empty()) return 1;
   return 0;
 }
