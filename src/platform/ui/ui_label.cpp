@@ -1,0 +1,115 @@
+#include "platform/ui/ui_label.h"
+
+#include <cmath>
+
+#include "platform/ui/ui_system.h"
+
+namespace eng {
+
+void UiLabel::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  block_.reset();
+}
+
+void UiLabel::SetFontSize(float size) {
+  fontSize_ = size;
+  block_.reset();
+}
+
+void UiLabel::SetAlignment(TextAlignment alignment) {
+  alignment_ = alignment;
+  block_.reset();
+}
+
+void UiLabel::SetOverflow(TextOverflow overflow) {
+  overflow_ = overflow;
+  block_.reset();
+}
+
+void UiLabel::SetLineSpacing(float spacing) {
+  lineSpacing_ = spacing;
+  block_.reset();
+}
+
+const TextBlock* UiLabel::Process() {
+  bool sizeChanged = overflow_ != TextOverflow::ResizeFreely &&
+                     (width() != laidOutWidth_ ||
+                      (overflow_ == TextOverflow::Shrink && height() != laidOutHeight_));
+  if (block_ && !sizeChanged) return &*block_;
+  UiSystem* system = UiSystem::Current();
+  if (!system) return nullptr;
+  const UiResources& resources = system->resources();
+  std::vector<TextSpan> spans = ParseMarkup(text_);
+  TextSettings settings;
+  settings.fontSize = fontSize_;
+  settings.lineSpacing = lineSpacing_;
+  settings.alignment = alignment_;
+  settings.maxWidth = overflow_ == TextOverflow::ResizeFreely ? 0 : width();
+  block_ = overflow_ == TextOverflow::Shrink
+               ? LayOutShrinkToFit(spans, settings, height(), resources)
+               : LayOutText(spans, settings, resources);
+  if (overflow_ == TextOverflow::ResizeFreely) {
+    SetDimensions(std::ceil(block_->width), std::ceil(block_->height));
+  } else if (overflow_ == TextOverflow::Wrap) {
+    SetHeight(std::ceil(block_->height));
+  }
+  laidOutWidth_ = width();
+  laidOutHeight_ = height();
+  return &*block_;
+}
+
+Vector2 UiLabel::printedSize() {
+  const TextBlock* b = Process();
+  return b ? Vector2{b->width, b->height} : Vector2::zero;
+}
+
+float UiLabel::printedFontSize() {
+  const TextBlock* b = Process();
+  return b ? b->fontSize : fontSize_;
+}
+
+int UiLabel::lineCount() {
+  const TextBlock* b = Process();
+  return b ? b->lineCount : 0;
+}
+
+void UiLabel::Fill(UiMesh& mesh, UiResources& resources, float pixelsPerUnit) {
+  const TextBlock* block = Process();
+  if (!block || pixelsPerUnit <= 0) return;
+  Rect r = localRect();
+  Vector2 pivotAt = PivotFraction(pivot());
+  // The text block sits inside the rectangle by the pivot's vertical side.
+  float top = r.yMax() - (r.height - block->height) * (1 - pivotAt.y);
+  float left = r.xMin();
+  Color tint = drawColor();
+  for (const PlacedGlyph& g : block->glyphs) {
+    Color color = g.color * tint;
+    if (!g.symbol.empty()) {
+      const SpriteInfo* s = resources.atlas().Find(g.symbol);
+      if (!s) continue;
+      float side = g.size * 0.8f;
+      float x0 = left + g.x + (g.advance - side) / 2;
+      float y0 = top - g.baseline - g.size * 0.05f;
+      float aw = static_cast<float>(resources.atlas().width());
+      float ah = static_cast<float>(resources.atlas().height());
+      mesh.Add(resources.atlas().texture(), {x0, y0}, {x0 + side, y0 + side},
+               {s->x / aw, s->y / ah}, {(s->x + s->width) / aw, (s->y + s->height) / ah},
+               color);
+      continue;
+    }
+    const UiFont* font = resources.font(g.style);
+    if (!font || g.codepoint == ' ') continue;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(g.size * pixelsPerUnit)));
+    CachedGlyph cached = resources.glyphs().Get(*font, g.codepoint, pixelSize);
+    if (cached.box.x1 <= cached.box.x0) continue;
+    float x0 = left + g.x + cached.box.x0 / pixelsPerUnit;
+    float x1 = left + g.x + cached.box.x1 / pixelsPerUnit;
+    float y0 = top - g.baseline - cached.box.y1 / pixelsPerUnit;
+    float y1 = top - g.baseline - cached.box.y0 / pixelsPerUnit;
+    mesh.Add(resources.glyphs().texture(), {x0, y0}, {x1, y1}, cached.uvMin, cached.uvMax, color,
+             true);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,336 @@
+#include "platform/ui/ui_layout.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+#include "platform/core/engine_runtime.h"
+#include "platform/core/log.h"
+#include "platform/io/files.h"
+#include "platform/scene/scene.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+struct LayoutBuild {
+  std::string source;
+  std::vector<GameObject*> objects;  // creation order
+  GameObject* self = nullptr;        // the object whose components are being filled
+};
+
+namespace {
+
+class LayoutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::map<std::string, UiComponentRegistry::Builder, std::less<>>& Builders() {
+  static std::map<std::string, UiComponentRegistry::Builder, std::less<>> builders;
+  return builders;
+}
+
+const std::set<std::string, std::less<>> kNodeKeys = {"name",  "active",     "position", "scale",
+                                                      "layer", "components", "children"};
+
+}  // namespace
+
+LayoutFields::LayoutFields(const json& j, LayoutBuild& build, std::string where)
+    : json_(&j), build_(&build), where_(std::move(where)) {
+  if (!j.is_object()) Fail("fields must be an object");
+}
+
+const json* LayoutFields::Get(std::string_view key) const {
+  auto it = json_->find(key);
+  if (it == json_->end()) return nullptr;
+  used_.emplace(key);
+  return &*it;
+}
+
+bool LayoutFields::Has(std::string_view key) const { return json_->contains(key); }
+
+void LayoutFields::Fail(const std::string& message) const {
+  throw LayoutError(build_->source + ": " + where_ + ": " + message);
+}
+
+float LayoutFields::Float(std::string_view key, float fallback) const {
+  const json* v = Get(key);
+  if (!v) return fallback;
+  if (!v->is_number()) Fail(std::string(key) + " must be a number");
+  return v->get<float>();
+}
+
+int LayoutFields::Int(std::string_view key, int fallback) const {
+  const json* v = Get(key);
+  if (!v) return fallback;
+  if (!v->is_number_integer()) Fail(std::string(key) + " must be a whole number");
+  return v->get<int>();
+}
+
+bool LayoutFields::Bool(std::string_view key, bool fallback) const {
+  const json* v = Get(key);
+  if (!v) return fallback;
+  if (!v->is_boolean()) Fail(std::string(key) + " must be true or false");
+  return v->get<bool>();
+}
+
+std::string LayoutFields::String(std::string_view key, std::string fallback) const {
+  const json* v = Get(key);
+  if (!v) return fallback;
+  if (!v->is_string()) Fail(std::string(key) + " must be a string");
+  return v->get<std::string>();
+}
+
+std::vector<std::string> LayoutFields::Strings(std::string_view key) const {
+  const json* v = Get(key);
+  std::vector<std::string> out;
+  if (!v) return out;
+  if (!v->is_array()) Fail(std::string(key) + " must be a list of strings");
+  for (const json& s : *v) {
+    if (!s.is_string()) Fail(std::string(key) + " must be a list of strings");
+    out.push_back(s.get<std::string>());
+  }
+  return out;
+}
+
+Vector2 LayoutFields::Vec2(std::string_view key, Vector2 fallback) const {
+  const json* v = Get(key);
+  if (!v) return fallback;
+  if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
+    Fail(std::string(key) + " must be [x, y]");
+  return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+}
+
+Vector3 LayoutFields::Vec3(std::string_view key, Vector3 fallback) const {
+  const json* v = Get(key);
+  if (!v) return fallback;
+  bool ok = v->is_array() && (v->size() == 2 || v->size() == 3);
+  for (size_t i = 0; ok && i < v->size(); ++i) ok = (*v)[i].is_number();
+  if (!ok) Fail(std::string(key) + " must be [x, y] or [x, y, z]");
+  return {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : fallback.z};
+}
+
+Color LayoutFields::Colour(std::string_view key, Color fallback) const {
+  const json* v = Get(key);
+  if (!v) return fallback;
+  if (v->is_string()) {
+    if (auto c = Color::FromHex(v->get<std::string>())) return *c;
+  } else if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
+    bool numbers = true;
+    for (const json& x : *v) numbers = numbers && x.is_number();
+    if (numbers)
+      return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
+              v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
+  }
+  Fail(std::string(key) + " must be \"RRGGBB\", \"RRGGBBAA\" or [r, g, b, a]");
+}
+
+int LayoutFields::Choice(std::string_view key, const std::vector<std::string_view>& names,
+                         int fallback) const {
+  const json* v = Get(key);
+  if (!v) return fallback;
+  if (v->is_string()) {
+    std::string s = v->get<std::string>();
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == s) return static_cast<int>(i);
+    }
+  }
+  std::string list;
+  for (std::string_view n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+  Fail(std::string(key) + " must be one of " + list);
+}
+
+GameObject* LayoutFields::Resolve(const std::string& name) const {
+  GameObject* self = build_->self;
+  if (name == "$self") return self;
+  if (name == "$parent") {
+    Transform* p = self ? self->transform().parent() : nullptr;
+    if (!p) Fail("$parent of an object without a parent");
+    return &p->gameObject();
+  }
+  for (GameObject* o : build_->objects) {
+    if (o->name() == name) return o;
+  }
+  Fail("no object named \"" + name + "\" in this layout");
+}
+
+GameObject* LayoutFields::Object(std::string_view key) const {
+  const json* v = Get(key);
+  if (!v || v->is_null()) return nullptr;
+  if (!v->is_string()) Fail(std::string(key) + " must name an object");
+  return Resolve(v->get<std::string>());
+}
+
+std::vector<GameObject*> LayoutFields::Objects(std::string_view key) const {
+  std::vector<GameObject*> out;
+  for (const std::string& name : Strings(key)) out.push_back(Resolve(name));
+  return out;
+}
+
+LayoutFields LayoutFields::Nested(std::string_view key) const {
+  const json* v = Get(key);
+  static const json kEmpty = json::object();
+  return LayoutFields(v ? *v : kEmpty, *build_, where_ + "." + std::string(key));
+}
+
+std::vector<std::string> LayoutFields::UnusedKeys() const {
+  std::vector<std::string> unused;
+  for (auto it = json_->begin(); it != json_->end(); ++it) {
+    if (!used_.count(it.key())) unused.push_back(it.key());
+  }
+  return unused;
+}
+
+void UiComponentRegistry::Register(const std::string& type, Builder builder) {
+  Builders()[type] = std::move(builder);
+}
+
+bool UiComponentRegistry::Has(std::string_view type) { return Builders().count(type) > 0; }
+
+const UiComponentRegistry::Builder* UiComponentRegistry::Find(std::string_view type) {
+  auto it = Builders().find(type);
+  return it == Builders().end() ? nullptr : &it->second;
+}
+
+namespace {
+
+struct PendingComponents {
+  GameObject* object;
+  const json* components;
+};
+
+void Require(bool condition, const LayoutBuild& build, const std::string& where,
+             const std::string& message) {
+  if (!condition) throw LayoutError(build.source + ": " + where + ": " + message);
+}
+
+GameObject& CreateNode(const json& node, Transform* parent, LayoutBuild& build,
+                       std::vector<PendingComponents>& pending, const std::string& where) {
+  Require(node.is_object(), build, where, "an object must be a JSON object");
+  for (auto it = node.begin(); it != node.end(); ++it)
+    Require(kNodeKeys.count(it.key()) > 0, build, where, "unknown key \"" + it.key() + "\"");
+  Require(node.contains("name") && node["name"].is_string(), build, where, "missing \"name\"");
+  std::string name = node["name"].get<std::string>();
+  std::string here = where + "/" + name;
+  GameObject& object = CurrentScene().CreateObject(name, parent);
+  object.SetActive(false);
+  build.objects.push_back(&object);
+  LayoutFields fields(node, build, here);
+  build.self = &object;
+  object.transform().SetLocalPosition(fields.Vec3("position", Vector3::zero));
+  object.transform().SetLocalScale(fields.Vec3("scale", Vector3::one));
+  object.SetLayer(fields.Int("layer", object.layer()));
+  // Children stay inactive under this object until the build ends; the flag is restored then.
+  bool active = fields.Bool("active", true);
+  if (node.contains("components")) {
+    Require(node["components"].is_array(), build, here, "components must be a list");
+    pending.push_back({&object, &node["components"]});
+  }
+  if (node.contains("children")) {
+    Require(node["children"].is_array(), build, here, "children must be a list");
+    for (const json& child : node["children"]) {
+      GameObject& c = CreateNode(child, &object.transform(), build, pending, here);
+      (void)c;
+    }
+  }
+  // Leaves its own flag; the root's activation comes last.
+  if (active) object.SetActive(true);
+  return object;
+}
+
+std::string PathOf(const GameObject& object) {
+  std::string where = object.name();
+  for (Transform* t = object.transform().parent(); t; t = t->parent())
+    where = t->gameObject().name() + "/" + where;
+  return where;
+}
+
+struct AddedComponent {
+  Component* component;
+  const UiComponentRegistry::Builder* builder;
+  const json* fields;
+  GameObject* object;
+  std::string where;
+};
+
+void AddComponents(const PendingComponents& p, LayoutBuild& build, std::vector<AddedComponent>& added) {
+  std::string where = PathOf(*p.object);
+  for (const json& c : *p.components) {
+    Require(c.is_object() && c.contains("type") && c["type"].is_string(), build, where,
+            "a component needs a \"type\"");
+    std::string type = c["type"].get<std::string>();
+    const UiComponentRegistry::Builder* builder = UiComponentRegistry::Find(type);
+    Require(builder != nullptr, build, where, "unknown component type \"" + type + "\"");
+    added.push_back({&builder->add(*p.object), builder, &c, p.object, where + " " + type});
+  }
+}
+
+void FillComponent(const AddedComponent& a, LayoutBuild& build) {
+  build.self = a.object;
+  LayoutFields fields(*a.fields, build, a.where);
+  fields.String("type", "");
+  a.builder->set(*a.component, fields);
+  a.component->SetEnabled(fields.Bool("enabled", a.component->enabled()));
+  std::vector<std::string> unused = fields.UnusedKeys();
+  Require(unused.empty(), build, a.where,
+          unused.empty() ? "" : "unknown field \"" + unused.front() + "\"");
+}
+
+}  // namespace
+
+GameObject* LoadUiLayoutText(std::string_view text, Transform* parent, const std::string& source) {
+  RegisterUiKitComponents();
+  LayoutBuild build;
+  build.source = source;
+  GameObject* root = nullptr;
+  try {
+    json doc = json::parse(text);
+    std::vector<PendingComponents> pending;
+    // The root stays inactive until every component has its fields.
+    GameObject& created = CreateNode(doc, parent, build, pending, "");
+    root = &created;
+    bool rootActive = created.activeSelf();
+    created.SetActive(false);
+    std::vector<AddedComponent> added;
+    for (const PendingComponents& p : pending) AddComponents(p, build, added);
+    for (const AddedComponent& a : added) FillComponent(a, build);
+    created.SetActive(rootActive);
+    return root;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("UI layout not loaded: ") + e.what());
+    if (!build.objects.empty()) CurrentScene().DestroyImmediate(build.objects.front());
+    return nullptr;
+  }
+}
+
+GameObject* LoadUiLayoutFile(const std::filesystem::path& file, Transform* parent) {
+  std::optional<std::string> text = Files::ReadAllText(file);
+  if (!text) {
+    Log::Error("UI layout file not found: " + file.string());
+    return nullptr;
+  }
+  return LoadUiLayoutText(*text, parent, file.filename().string());
+}
+
+GameObject* UiLayouts::Load(const std::filesystem::path& file, Transform* parent) {
+  GameObject* root = LoadUiLayoutFile(file, parent);
+  if (root) loaded_.push_back({file, parent, root});
+  return root;
+}
+
+void UiLayouts::ReloadAll() {
+  std::erase_if(loaded_, [](const Loaded& l) { return !l.root; });
+  for (Loaded& l : loaded_) {
+    Transform* parent = l.parent.get();
+    int sibling = l.root->transform().GetSiblingIndex();
+    GameObject* fresh = LoadUiLayoutFile(l.file, parent);
+    if (!fresh) continue;
+    CurrentScene().DestroyImmediate(l.root.get());
+    fresh->transform().SetSiblingIndex(sibling);
+    l.root = fresh;
+    Log::Info("UI layout reloaded: " + l.file.filename().string());
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "platform/math/vector3.h"
+#include "platform/scene/object.h"
+
+namespace eng {
+
+// Corners in world space: bottom-left, top-left, top-right, bottom-right.
+using UiCorners = std::array<Vector3, 4>;
+
+// Something in the UI tree with an alpha its children inherit and, usually, a rectangle that
+// anchors can follow: widgets, panels and the root.
+class UiRect : public Component {
+ public:
+  virtual std::optional<UiCorners> worldCorners() const = 0;
+  virtual float localAlpha() const = 0;
+  // Own alpha times the alpha of the nearest UiRect above.
+  float finalAlpha() const;
+  // The nearest UiRect on an ancestor object (not this one).
+  UiRect* parentRect() const;
+};
+
+// The corners of a rectangle in a transform's local space, in UiCorners order.
+UiCorners CornersOf(const Transform& transform, float xMin, float yMin, float xMax, float yMax);
+
+}  // namespace eng

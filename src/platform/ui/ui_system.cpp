@@ -1,0 +1,237 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/time.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_hit_box.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_panel.h"
+#include "platform/ui/ui_root.h"
+#include "platform/ui/ui_widget.h"
+
+namespace eng {
+
+struct UiSystem::Item {
+  UiWidget* widget = nullptr;
+  UiRoot* root = nullptr;
+  Matrix4x4 toRoot;  // widget space to root space
+  int rootIndex = 0;
+  int panelDepth = 0;
+  int panelOrder = 0;
+  int order = 0;  // depth-first position in the tree
+  std::optional<Rect> clip;  // pixels, origin top-left
+  bool touchable = false;
+};
+
+namespace {
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+  if (!a) return b;
+  float x0 = std::max(a->xMin(), b.xMin()), y0 = std::max(a->yMin(), b.yMin());
+  float x1 = std::min(a->xMax(), b.xMax()), y1 = std::min(a->yMax(), b.yMax());
+  return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+}  // namespace
+
+UiSystem::UiSystem(const std::filesystem::path& dataFolder)
+    : resources_(std::make_unique<UiResources>(dataFolder)),
+      layouts_(std::make_unique<UiLayouts>()) {}
+
+UiSystem::~UiSystem() {
+  for (auto& [ui, uploaded] : uploaded_) Draw2D::DestroyTexture(uploaded.id);
+}
+
+UiSystem* UiSystem::Current() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->GetSystem<UiSystem>() : nullptr;
+}
+
+Vector2 UiSystem::screenSize() const {
+  if (screenOverride_) return *screenOverride_;
+  Vector2 s = Draw2D::screenSize();
+  if (s.x <= 0 || s.y <= 0) return {UiRoot::kDesignWidth, UiRoot::kDesignHeight};
+  return s;
+}
+
+std::vector<UiSystem::Item> UiSystem::CollectItems(bool forDrawing) {
+  std::vector<Item> items;
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return items;
+  std::vector<UiRoot*> roots = engine->scene().FindObjectsOfType<UiRoot>();
+  int panelOrder = 0, order = 0;
+  for (size_t r = 0; r < roots.size(); ++r) {
+    UiRoot* root = roots[r];
+    if (!root->enabled()) continue;
+    bool touchable = root->GetComponent<UiCamera>() != nullptr;
+    if (forDrawing) {
+      std::vector<UiWidget*> widgets = root->GetComponentsInChildren<UiWidget>();
+      for (UiWidget* w : widgets) {
+        if (w->anchorUpdate == AnchorUpdate::OnUpdate) w->ResetAnchors();
+      }
+      for (UiWidget* w : widgets) {
+        if (w->anchorUpdate == AnchorUpdate::OnUpdate) w->UpdateAnchors();
+      }
+    }
+    Matrix4x4 worldToRoot = root->transform().worldToLocalMatrix();
+    struct Context {
+      int panelDepth = 0, panelOrder = 0;
+      std::optional<Rect> clip;
+    };
+    auto visit = [&](auto& self, Transform& t, Context context) -> void {
+      GameObject& object = t.gameObject();
+      if (!object.activeInHierarchy()) return;
+      if (auto* panel = object.GetComponent<UiPanel>(); panel && panel->enabled()) {
+        context.panelDepth = panel->depth();
+        context.panelOrder = ++panelOrder;
+        if (panel->clipping) {
+          UiCorners c = *panel->worldCorners();
+          Vector2 a = root->ToPixels(ToVector2(worldToRoot.MultiplyPoint3x4(c[1])));
+          Vector2 b = root->ToPixels(ToVector2(worldToRoot.MultiplyPoint3x4(c[3])));
+          context.clip = Intersect(context.clip, Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y),
+                                                                  std::max(a.x, b.x), std::max(a.y, b.y)));
+        }
+      }
+      if (auto* widget = object.GetComponent<UiWidget>(); widget && widget->enabled()) {
+        Item item;
+        item.widget = widget;
+        item.root = root;
+        item.toRoot = worldToRoot * t.localToWorldMatrix();
+        item.rootIndex = static_cast<int>(r);
+        item.panelDepth = context.panelDepth;
+        item.panelOrder = context.panelOrder;
+        item.order = ++order;
+        item.clip = context.clip;
+        auto* hitBox = object.GetComponent<UiHitBox>();
+        item.touchable = touchable && hitBox && hitBox->enabled();
+        if (forDrawing || item.touchable) items.push_back(item);
+      }
+      for (Transform* child : t.children()) self(self, *child, context);
+    };
+    visit(visit, root->transform(), Context{});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.rootIndex != b.rootIndex) return a.rootIndex < b.rootIndex;
+    if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+    if (a.panelOrder != b.panelOrder) return a.panelOrder < b.panelOrder;
+    if (a.widget->depth() != b.widget->depth()) return a.widget->depth() < b.widget->depth();
+    return a.order < b.order;
+  });
+  return items;
+}
+
+GameObject* UiSystem::HitTest(Vector2 pixel) {
+  std::vector<Item> items = CollectItems(false);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (it->clip && !it->clip->Contains(pixel)) continue;
+    Vector2 ui = it->root->FromPixels(pixel);
+    Vector3 local = it->toRoot.inverse().MultiplyPoint3x4({ui.x, ui.y, 0});
+    Rect r = it->widget->localRect();
+    if (local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax())
+      return &it->widget->gameObject();
+  }
+  return nullptr;
+}
+
+void UiSystem::ReadInput() {
+  if (reloadKeyPressed && reloadKeyPressed()) layouts_->ReloadAll();
+  if (!pointers_) return;
+  PointerFrame frame = pointers_->Read();
+  UiEventSettings settings;
+  if (Engine* engine = Engine::CurrentOrNull()) {
+    if (auto* camera = engine->scene().FindObjectOfType<UiCamera>()) settings = camera->settings;
+  }
+  router_.Process(frame, [this](Vector2 p) { return HitTest(p); }, Time::realtimeSinceStartup(),
+                  settings);
+}
+
+void UiSystem::Render() {
+  std::vector<Item> items = CollectItems(true);
+  Submit(items);
+  ReleaseStaleTextures();
+}
+
+TextureId UiSystem::DeviceTexture(UiTextureId id) {
+  const Image* image = resources_->textures().Get(id);
+  if (!image || image->empty()) return 0;
+  uint64_t version = resources_->textures().version(id);
+  auto it = uploaded_.find(id);
+  if (it == uploaded_.end()) {
+    TextureId device = Draw2D::CreateTexture(image->width, image->height, image->rgba.data());
+    uploaded_[id] = {device, version};
+    return device;
+  }
+  if (it->second.version != version) {
+    Draw2D::UpdateTexture(it->second.id, image->width, image->height, image->rgba.data());
+    it->second.version = version;
+  }
+  return it->second.id;
+}
+
+void UiSystem::ReleaseStaleTextures() {
+  for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+    if (resources_->textures().Get(it->first)) {
+      ++it;
+      continue;
+    }
+    Draw2D::DestroyTexture(it->second.id);
+    it = uploaded_.erase(it);
+  }
+}
+
+void UiSystem::Submit(const std::vector<Item>& items) {
+  std::vector<Vertex2D> vertices;
+  std::vector<uint16_t> indices;
+  UiTextureId batchTexture = -1;
+  std::optional<Rect> batchClip;
+  auto flush = [&] {
+    if (indices.empty()) return;
+    Draw2D::SetClipRect(batchClip ? &*batchClip : nullptr);
+    Draw2D::Triangles(DeviceTexture(batchTexture), vertices.data(), vertices.size(), indices.data(),
+                      indices.size());
+    vertices.clear();
+    indices.clear();
+  };
+  UiMesh mesh;
+  drawnWidgets_ = 0;
+  for (const Item& item : items) {
+    mesh.Clear();
+    float ppu = item.root->pixelsPerUnit();
+    item.widget->Fill(mesh, *resources_, ppu);
+    if (mesh.quads.empty()) continue;
+    ++drawnWidgets_;
+    for (const UiQuad& q : mesh.quads) {
+      if (q.texture != batchTexture || item.clip != batchClip || vertices.size() + 4 > 65535) {
+        flush();
+        batchTexture = q.texture;
+        batchClip = item.clip;
+      }
+      auto pixel = [&](float x, float y) {
+        return item.root->ToPixels(ToVector2(item.toRoot.MultiplyPoint3x4({x, y, 0})));
+      };
+      // Corners: top-left, top-right, bottom-right, bottom-left on screen.
+      Vector2 p[4] = {pixel(q.min.x, q.max.y), pixel(q.max.x, q.max.y), pixel(q.max.x, q.min.y),
+                      pixel(q.min.x, q.min.y)};
+      if (q.snapToPixels) {
+        Vector2 size = {std::round(p[2].x - p[0].x), std::round(p[2].y - p[0].y)};
+        Vector2 origin = {std::round(p[0].x), std::round(p[0].y)};
+        p[0] = origin;
+        p[1] = {origin.x + size.x, origin.y};
+        p[2] = origin + size;
+        p[3] = {origin.x, origin.y + size.y};
+      }
+      Vector2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y},
+                       {q.uvMin.x, q.uvMax.y}};
+      Color32 color(q.color);
+      uint16_t base = static_cast<uint16_t>(vertices.size());
+      for (int k = 0; k < 4; ++k) vertices.push_back({p[k], uv[k], color});
+      for (uint16_t k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(base + k));
+    }
+  }
+  flush();
+  Draw2D::SetClipRect(nullptr);
+}
+
+}  // namespace eng

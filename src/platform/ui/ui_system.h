@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/engine_runtime.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/rect.h"
+#include "platform/render/draw2d.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_resources.h"
+
+namespace eng {
+
+class UiRoot;
+class UiWidget;
+class UiLayouts;
+
+// The UI kit's backend in the frame: reads the pointers before physics, applies anchors and
+// submits every UI tree to Draw2D in Render (the renderer draws that queue over the scene).
+class UiSystem final : public EngineSystem {
+ public:
+  // Fonts are read from <dataFolder>/fonts.
+  explicit UiSystem(const std::filesystem::path& dataFolder);
+  ~UiSystem() override;
+
+  // The current engine's UI system, or null.
+  static UiSystem* Current();
+
+  UiResources& resources() { return *resources_; }
+  UiLayouts& layouts() { return *layouts_; }
+
+  void SetPointerSource(std::unique_ptr<PointerSource> source) { pointers_ = std::move(source); }
+  PointerSource* pointerSource() const { return pointers_.get(); }
+  // Polled once per frame; true reloads every loaded layout file (the desktop maps F5).
+  std::function<bool()> reloadKeyPressed;
+
+  // The screen in pixels: a fixed size when set (tests), else Draw2D's.
+  Vector2 screenSize() const;
+  void SetScreenSizeOverride(std::optional<Vector2> pixels) { screenOverride_ = pixels; }
+
+  const std::vector<UiTouch>& touches() const { return router_.touches(); }
+  void CancelTouches() { router_.CancelAll(); }
+  // The object whose hit box is top-most under the pixel (origin top-left), or null.
+  GameObject* HitTest(Vector2 pixel);
+  int lastDrawnWidgetCount() const { return drawnWidgets_; }
+
+  void ReadInput() override;
+  void Render() override;
+
+ private:
+  struct Item;
+  std::vector<Item> CollectItems(bool forDrawing);
+  void Submit(const std::vector<Item>& items);
+  TextureId DeviceTexture(UiTextureId id);
+  void ReleaseStaleTextures();
+
+  std::unique_ptr<UiResources> resources_;
+  std::unique_ptr<UiLayouts> layouts_;
+  std::unique_ptr<PointerSource> pointers_;
+  UiEventRouter router_;
+  std::optional<Vector2> screenOverride_;
+  struct Uploaded {
+    TextureId id = 0;
+    uint64_t version = 0;
+  };
+  std::map<UiTextureId, Uploaded> uploaded_;
+  int drawnWidgets_ = 0;
+};
+
+}  // namespace eng
