@@ -73,7 +73,6 @@ void BM_KinematicTrafficStep(benchmark::State& state) {
     }
     city.engine.StepFrame(kStep);
   }
-  state.SetLabel("ms per step = real time / 1e6");
 }
 BENCHMARK(BM_KinematicTrafficStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -25,6 +25,19 @@ class LineCollector final : public btIDebugDraw {
   void drawContactPoint(const btVector3& point, const btVector3& normal, btScalar, int, const btVector3&) override {
     out_.push_back({physics_detail::ToEng(point), physics_detail::ToEng(point + normal * 0.3f), Color::yellow});
   }
+  // Outlines white when moving, grey when resting or static, light blue for kinematic bodies;
+  // green and red stay free for wheel rays.
+  DefaultColors getDefaultColors() const override {
+    DefaultColors c;
+    c.m_activeObject = btVector3(1, 1, 1);
+    c.m_deactivatedObject = btVector3(0.6f, 0.6f, 0.6f);
+    c.m_wantsDeactivationObject = btVector3(0.8f, 0.8f, 0.8f);
+    c.m_disabledDeactivationObject = btVector3(0.5f, 0.7f, 1.0f);
+    c.m_disabledSimulationObject = btVector3(0.6f, 0.6f, 0.6f);
+    c.m_aabb = btVector3(0.4f, 0.4f, 0.4f);
+    c.m_contactPoint = btVector3(1, 1, 0);
+    return c;
+  }
   void reportErrorWarning(const char*) override {}
   void draw3dText(const btVector3&, const char*) override {}
   void setDebugMode(int mode) override { mode_ = mode; }

@@ -41,7 +41,8 @@ class Physics {
                                               uint32_t layerMask = kAllLayers);
 };
 
-// Outlines of colliders, wheel rays and contact points of the last step, for the renderer.
+// Outlines of colliders (white moving, grey resting or static, light blue kinematic), wheel rays
+// (green grounded, red in the air) and contact normals (yellow) of the last step, for the renderer.
 class PhysicsDebug {
  public:
   static bool enabled();

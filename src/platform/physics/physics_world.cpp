@@ -5,6 +5,7 @@
 #include "platform/physics/detail/wheel_constraint.h"
 #include "platform/physics/detail/world_impl.h"
 #include "platform/physics/physics_query.h"
+#include "platform/scene/scene.h"
 
 namespace eng {
 namespace {
@@ -41,7 +42,8 @@ BodyState* WorldImpl::Find(Rigidbody* rb) {
 
 }  // namespace physics_detail
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics_detail::WorldImpl>()) { gCurrent = this; }
+PhysicsWorld::PhysicsWorld()
+    : impl_(std::make_unique<physics_detail::WorldImpl>()), engine_(Engine::CurrentOrNull()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the world must not reach back into it.
@@ -53,10 +55,32 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
-  return engine.AddSystem(std::make_unique<PhysicsWorld>());
+  PhysicsWorld& world = engine.AddSystem(std::make_unique<PhysicsWorld>());
+  // Components enabled before the world existed join it now.
+  Scene& scene = engine.scene();
+  for (Rigidbody* body : scene.FindObjectsOfType<Rigidbody>()) {
+    if (body->isActiveAndEnabled()) world.Register(*body);
+  }
+  for (Collider* collider : scene.FindObjectsOfType<Collider>()) {
+    if (!collider->isActiveAndEnabled()) continue;
+    if (auto* wheel = dynamic_cast<WheelCollider*>(collider)) {
+      world.Register(*wheel);
+    } else {
+      world.Register(*collider);
+    }
+  }
+  return world;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return gCurrent; }
+PhysicsWorld* PhysicsWorld::Current() {
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return nullptr;
+  // Tests run several engines in turn: the cached world must be the current engine's.
+  if (!gCurrent || gCurrent->engine_ != engine) {
+    gCurrent = engine->GetSystem<PhysicsWorld>();
+  }
+  return gCurrent;
+}
 
 void PhysicsWorld::Register(Rigidbody& body) {
   if (body.link_.state) return;

@@ -46,6 +46,7 @@ class PhysicsWorld final : public EngineSystem {
 
  private:
   std::unique_ptr<physics_detail::WorldImpl> impl_;
+  Engine* engine_;  // the engine that was current when this world was made
 };
 
 }  // namespace eng

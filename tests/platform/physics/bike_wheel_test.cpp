@@ -194,7 +194,15 @@ TEST_F(BikeWheelTest, HoldsStillOnTenDegreeSlopeWithBrakes) {
 TEST_F(BikeWheelTest, DisabledWheelExertsNothing) {
   Road(200, 10);
   TestRider& bike = Bike({0, 0.05f, 0});
+  PhysicsDebug::SetEnabled(true);
   Steps(100);
+  const auto& lines = PhysicsDebug::Lines();
+  const int wheelRays = std::count_if(lines.begin(), lines.end(), [](const DebugLine& l) {
+    return l.color == Color::green && std::fabs(l.a.y - l.b.y) > 0.3f;
+  });
+  EXPECT_EQ(wheelRays, 2) << "both grounded wheels draw their suspension rays";
+  PhysicsDebug::SetEnabled(false);
+  EXPECT_TRUE(PhysicsDebug::Lines().empty());
   const float rested = bike.transform().position().y;
   bike.front->SetEnabled(false);
   bike.rear->SetEnabled(false);

@@ -7,14 +7,39 @@ namespace {
 
 using BodyTest = PhysicsTest;
 
-TEST_F(BodyTest, FallingBoxComesToRestOnMesh) {
+TEST_F(BodyTest, FallingShapesComeToRestOnMesh) {
   Road(50, 5);
-  GameObject& box = DynamicBox("Crate", {0.3f, 5, -0.2f}, 10);
+  struct Case {
+    const char* name;
+    float restHeight;  // metres of the object's origin above the road
+  };
+  // Clear of the grid's triangle edges: Bullet's edge contacts would nudge a ball rolling.
+  GameObject& box = Create("Box", {-6, 5, 2});
+  box.AddComponent<BoxCollider>(Vector3(1, 1, 1));
+  GameObject& ball = Create("Ball", {-2, 5, 2});
+  ball.AddComponent<SphereCollider>(0.5f);
+  GameObject& pill = Create("Pill", {10, 5, 2});
+  pill.AddComponent<CapsuleCollider>(0.3f, 2.0f, CapsuleDirection::X);
+  for (GameObject* o : {&box, &ball, &pill}) o->AddComponent<Rigidbody>().SetMass(10);
   Steps(300);
-  auto& body = *box.GetComponent<Rigidbody>();
-  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
-  EXPECT_LT(body.velocity().magnitude(), 0.05f);
+  for (const Case c : {Case{"Box", 0.5f}, Case{"Ball", 0.5f}, Case{"Pill", 0.3f}}) {
+    GameObject& o = *engine.scene().Find(c.name);
+    EXPECT_NEAR(o.transform().position().y, c.restHeight, 0.03f) << c.name;
+    EXPECT_LT(o.GetComponent<Rigidbody>()->velocity().magnitude(), 0.05f) << c.name;
+  }
   EXPECT_GT(box.transform().up().y, 0.9998f) << "lands flat";
+}
+
+TEST_F(BodyTest, ComponentsEnabledBeforeTheWorldJoinIt) {
+  Engine late;
+  late.time().fixedDeltaTime = kStep;
+  GameObject& box = late.scene().CreateObject("Early");
+  box.transform().SetPosition({0, 3, 0});
+  box.AddComponent<BoxCollider>();
+  box.AddComponent<Rigidbody>();
+  PhysicsWorld::Install(late);
+  late.RunFrames(20, kStep);
+  EXPECT_LT(box.transform().position().y, 2.9f);
 }
 
 TEST_F(BodyTest, ForceModesChangeVelocityByTheirOwnRules) {
