@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/ui/input_pointers.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_hit_box.h"
 #include "platform/ui/ui_layout.h"
@@ -37,8 +39,10 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 }  // namespace
 
 UiSystem::UiSystem(const std::filesystem::path& dataFolder)
-    : resources_(std::make_unique<UiResources>(dataFolder)),
-      layouts_(std::make_unique<UiLayouts>()) {}
+    : reloadKeyPressed([] { return Input::GetKeyDown(KeyCode::F5); }),
+      resources_(std::make_unique<UiResources>(dataFolder)),
+      layouts_(std::make_unique<UiLayouts>()),
+      pointers_(std::make_unique<InputPointerSource>()) {}
 
 UiSystem::~UiSystem() {
   for (auto& [ui, uploaded] : uploaded_) Draw2D::DestroyTexture(uploaded.id);

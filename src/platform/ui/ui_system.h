@@ -34,9 +34,10 @@ class UiSystem final : public EngineSystem {
   UiResources& resources() { return *resources_; }
   UiLayouts& layouts() { return *layouts_; }
 
+  // Pointers come from the input layer unless replaced (tests script them).
   void SetPointerSource(std::unique_ptr<PointerSource> source) { pointers_ = std::move(source); }
   PointerSource* pointerSource() const { return pointers_.get(); }
-  // Polled once per frame; true reloads every loaded layout file (the desktop maps F5).
+  // Polled once per frame; true reloads every loaded layout file. F5 by default.
   std::function<bool()> reloadKeyPressed;
 
   // The screen in pixels: a fixed size when set (tests), else Draw2D's.

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
 #include "ui_fixture.h"
 
 namespace eng {
@@ -210,6 +212,52 @@ TEST_F(EventTest, AnObjectDestroyedWhilePressedIsForgotten) {
   Frame();
   EXPECT_EQ(Take(), (Log{"ok press"}));
   EXPECT_TRUE(UiCamera::activeTouches().empty());
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The UI reading the real input layer: a scripted backend behind the input system.
+TEST(InputPointerTest, TouchesAndTheMouseFromTheInputLayerPressAndDrag) {
+  Engine engine;
+  auto backend = std::make_unique<ScriptedInput>();
+  ScriptedInput& input = *backend;
+  engine.AddSystem(std::make_unique<InputSystem>(std::move(backend), std::vector<AxisDefinition>{}));
+  UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(VANDRELL_DATA_DIR));
+  Screen::SetSize(1280, 720, 96);
+  GameObject& rootObject = CreateGameObject("UI Root");
+  rootObject.AddComponent<UiRoot>();
+  rootObject.AddComponent<UiCamera>();
+  // A button over the top half of the screen only, to tell the y flip apart.
+  GameObject& top = CreateGameObject("top", &rootObject.transform());
+  top.transform().SetLocalPosition({0, 180, 0});
+  top.AddComponent<UiWidget>().SetDimensions(1280, 360);
+  top.AddComponent<UiHitBox>();
+  std::vector<std::string> log;
+  top.AddComponent<Recorder>(&log);
+
+  // Input pixels count y from the bottom: y 600 is in the top half.
+  input.SetTouches({{3, {640, 600}, {0, 0}, TouchPhase::Began}});
+  engine.StepFrame(0.05f);
+  input.SetTouches({{3, {640, 600}, {0, 0}, TouchPhase::Ended}});
+  engine.StepFrame(0.05f);
+  input.SetTouches({});
+  engine.StepFrame(0.05f);
+  EXPECT_EQ(log, (std::vector<std::string>{"top press", "top release", "top click"}));
+  log.clear();
+
+  // The mouse is finger 0 and drags after a few pixels.
+  input.SetTouches({{0, {100, 500}, {0, 0}, TouchPhase::Began}});
+  engine.StepFrame(0.05f);
+  input.SetTouches({{0, {106, 500}, {6, 0}, TouchPhase::Moved}});
+  engine.StepFrame(0.05f);
+  EXPECT_EQ(log, (std::vector<std::string>{"top press", "top drag 6,0"}));
+  ASSERT_EQ(ui.touches().size(), 1u);
+  EXPECT_TRUE(ui.touches()[0].isMouse);
+  EXPECT_FLOAT_EQ(ui.touches()[0].position.y, 220);
 }
 
 }  // namespace

@@ -53,6 +53,21 @@ TEST_F(ScreenshotTest, SampleScreenShowsItsLabelsSpritesAndButtons) {
   EXPECT_GT(Count(shot, 400, 330, 480, 30, dimmed), 80) << "raised second line";
 }
 
+TEST_F(ScreenshotTest, OnAFourByThreeScreenTheDesignStaysWholeAndTheBackgroundFills) {
+  ui.SetScreenSizeOverride(Vector2{1024, 768});
+  ASSERT_NE(LoadUiLayoutFile(std::string(VANDRELL_DATA_DIR) + "/ui/sample_screen.json",
+                             &root->transform()),
+            nullptr);
+  Frame();
+  Image shot = RasteriseDraw2D(1024, 768, {0, 0, 0, 255});
+  Png::Write(std::string(VANDRELL_UI_TEST_OUTPUT) + "/sample_screen_4x3.png", shot);
+  // 0.8 pixels per unit over 1280 x 960 units: UI (x, y) is pixel (0.8 (x + 640), 0.8 (480 - y)).
+  ExpectNear(shot.GetPixel(1, 1), {0x1B, 0x28, 0x38}, 1, "top-left corner");
+  ExpectNear(shot.GetPixel(1022, 766), {0x1B, 0x28, 0x38}, 1, "bottom-right corner");
+  ExpectNear(shot.GetPixel(312, 456), {120, 214, 96}, 2, "yes button");
+  EXPECT_EQ(ui.HitTest({312, 456})->name(), "YesButton");
+}
+
 TEST_F(ScreenshotTest, TheSampleScreensButtonsAreTouchable) {
   ASSERT_NE(LoadUiLayoutFile(std::string(VANDRELL_DATA_DIR) + "/ui/sample_screen.json",
                              &root->transform()),
