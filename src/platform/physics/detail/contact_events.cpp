@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/physics/detail/world_impl.h"
+#include "platform/physics/detail/query_callbacks.h"
 #include "platform/scene/transform.h"
 
 namespace eng::physics_detail {
@@ -21,28 +21,6 @@ struct ContactRecord {
   std::vector<ContactPoint> points;  // thisCollider/otherCollider filled at delivery
   std::vector<Vector3> normalsOnA;   // from b towards a
   Vector3 relativeVelocityOfB;       // b's velocity minus a's at the first point
-};
-
-struct TriggerProbe : btCollisionWorld::ContactResultCallback {
-  explicit TriggerProbe(const btCollisionObject* self) : self(self) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object != self && object->getUserPointer() != nullptr;
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
-                           const btCollisionObjectWrapper* w1, int part1, int index1) override {
-    if (cp.getDistance() > 0) return 0;
-    const bool selfFirst = w0->getCollisionObject() == self;
-    const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
-    if (ColliderState* c = ResolveCollider(other, selfFirst ? part1 : part0, selfFirst ? index1 : index0)) {
-      found.push_back(c);
-    }
-    return 0;
-  }
-
-  const btCollisionObject* self;
-  std::vector<ColliderState*> found;
 };
 
 // The components that hear about a collider's contacts: its object's and its body's object's.
@@ -132,7 +110,7 @@ void WorldImpl::DeliverTriggerEvents() {
     ColliderState& t = *cp;
     if (!t.trigger || !t.inWorld) continue;
     if (BodyOf(&t) && !t.body->rb->detectCollisions()) continue;
-    TriggerProbe probe(t.object.get());
+    ContactProbe probe(t.object.get(), QueryFilter{});
     world.contactTest(t.object.get(), probe);
     for (ColliderState* o : probe.found) {
       if (o == &t) continue;

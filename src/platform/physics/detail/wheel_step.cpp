@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/detail/ray_filter.h"
+#include "platform/physics/detail/query_callbacks.h"
 #include "platform/physics/detail/wheel_constraint.h"
 #include "platform/physics/detail/world_impl.h"
 #include "platform/physics/physics_query.h"
@@ -59,14 +59,10 @@ void WorldImpl::StepWheels(float dt) {
   for (auto& wp : wheels) {
     WheelState& w = *wp;
     WheelCollider& wc = *w.wheel;
-    // Last step's solver forces: the bump stop's share of the load.
-    if (w.grounded) {
-      w.bumpStopForce = std::max(0.0f, ToEng(w.feedback.m_appliedForceBodyA).magnitude() > 0
-                                           ? Vector3::Dot(ToEng(w.feedback.m_appliedForceBodyA), w.hit.normal)
-                                           : 0.0f);
-    } else {
-      w.bumpStopForce = 0.0f;
-    }
+    // Last step's solver force along the normal is the bump stop's share of the load (the
+    // tyre rows lie in the contact plane).
+    w.bumpStopForce =
+        w.grounded ? std::max(0.0f, Vector3::Dot(ToEng(w.feedback.m_appliedForceBodyA), w.hit.normal)) : 0.0f;
     w.feedback.m_appliedForceBodyA.setZero();
     w.feedback.m_appliedForceBodyB.setZero();
     w.feedback.m_appliedTorqueBodyA.setZero();
@@ -112,7 +108,7 @@ void WorldImpl::StepWheels(float dt) {
     if (!ray.hasHit()) continue;
 
     const Vector3 point = Vector3::Lerp(w.rayFrom, w.rayTo, ray.m_closestHitFraction);
-    const Vector3 normal = ToEng(ray.normal.normalized());
+    const Vector3 normal = ToEng(ray.hit.normal);
     const float compression = length * (1.0f - ray.m_closestHitFraction);
     const btRigidBody* ground = btRigidBody::upcast(ray.m_collisionObject);
     const Vector3 groundVelocity = ground ? PointVelocity(*ground, ToBt(point)) : Vector3::zero;
@@ -191,7 +187,7 @@ void WorldImpl::StepWheels(float dt) {
 
     w.grounded = true;
     w.suspensionForce = suspension;
-    ColliderState* hitState = ray.collider;
+    ColliderState* hitState = ray.hit.collider;
     w.hitCollider = hitState ? hitState->id : HandleId{};
     w.hit.point = point;
     w.hit.normal = normal;
