@@ -10,5 +10,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/meshes.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/quality_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"

@@ -6,6 +6,7 @@
 #include "platform/render/frustum.h"
 #include "platform/render/live_set.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/quality_settings.h"
 #include "platform/render/screen.h"
 
 namespace eng {
@@ -20,9 +21,12 @@ RenderSystem* RenderSystem::Current() {
 }
 
 void RenderSystem::SimulateParticles() {
-  const float dt = Time::deltaTime();
+  // A long frame is simulated in several steps, so bursts stay shaped.
+  const float step = std::max(QualitySettings::maximumParticleDeltaTime(), 0.001f);
   const std::vector<ParticleSystem*> systems = LiveSet<ParticleSystem>::items();
-  for (ParticleSystem* system : systems) system->Simulate(dt);
+  for (float left = Time::deltaTime(); left > 0; left -= step) {
+    for (ParticleSystem* system : systems) system->Simulate(std::min(left, step));
+  }
 }
 
 namespace {

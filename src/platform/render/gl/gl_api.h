@@ -28,6 +28,8 @@
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)             \
   X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                \
   X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                      \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced) \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor) \
   X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                      \
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)             \
   X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                      \

@@ -1,6 +1,7 @@
 #include "platform/render/gl/gl_device.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -54,6 +55,7 @@ GlDevice::~GlDevice() {
   if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
   if (billboardVao_) gl::DeleteVertexArrays(1, &billboardVao_);
   if (billboardVbo_) gl::DeleteBuffers(1, &billboardVbo_);
+  if (instanceVbo_) gl::DeleteBuffers(1, &instanceVbo_);
 }
 
 std::unique_ptr<GlDevice> GlDevice::Create(gl::ProcLoader loader, std::function<void()> swapBuffers) {
@@ -70,11 +72,9 @@ bool GlDevice::Init() {
   skyProgram_ = std::make_unique<GlProgram>(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky");
   if (!meshProgram_->valid() || !billboardProgram_->valid() || !skyProgram_->valid()) return false;
   GlProgram& p = *meshProgram_;
-  mu_ = {p.Uniform("uModel"),        p.Uniform("uViewProj"),    p.Uniform("uNormalMatrix"),
-         p.Uniform("uEye"),          p.Uniform("uColor"),       p.Uniform("uEmission"),
-         p.Uniform("uTexture"),      p.Uniform("uSunDirection"), p.Uniform("uSunColor"),
-         p.Uniform("uAmbient"),      p.Uniform("uFogMode"),     p.Uniform("uFog"),
-         p.Uniform("uFogColor")};
+  mu_ = {p.Uniform("uViewProj"), p.Uniform("uEye"), p.Uniform("uTexture"),
+         p.Uniform("uSunDirection"), p.Uniform("uSunColor"), p.Uniform("uAmbient")};
+  gl::GenBuffers(1, &instanceVbo_);
 
   const uint8_t white[4] = {255, 255, 255, 255};
   gl::GenTextures(1, &whiteTexture_);
@@ -139,6 +139,17 @@ GlDevice::GpuMesh& GlDevice::Upload(const MeshPtr& mesh) {
   AttribPointer(1, 3, stride, offsetof(MeshVertex, normal));
   AttribPointer(2, 4, stride, offsetof(MeshVertex, color));
   AttribPointer(3, 2, stride, offsetof(MeshVertex, uv));
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei instanceStride = sizeof(Instance);
+  for (GLuint column = 0; column < 4; ++column) {
+    AttribPointer(4 + column, 4, instanceStride, offsetof(Instance, model) + column * 4 * sizeof(float));
+  }
+  for (GLuint column = 0; column < 3; ++column) {
+    AttribPointer(8 + column, 3, instanceStride, offsetof(Instance, normal) + column * 3 * sizeof(float));
+  }
+  AttribPointer(11, 4, instanceStride, offsetof(Instance, color));
+  AttribPointer(12, 3, instanceStride, offsetof(Instance, emission));
+  for (GLuint a = 4; a <= 12; ++a) gl::VertexAttribDivisor(a, 1);
   gl::BindVertexArray(0);
   return gpu;
 }
@@ -190,32 +201,75 @@ void GlDevice::DrawSky(const CameraPass& pass, const SceneLighting& lighting) {
   gl::DepthMask(GL_TRUE);
 }
 
+namespace {
+
+const Material& SlotMaterial(const DrawItem& item, size_t slot) {
+  const std::vector<Material>& materials = *item.materials;
+  return materials[std::min(slot, materials.size() - 1)];
+}
+
+bool SameTextures(const DrawItem& a, const DrawItem& b) {
+  const size_t slots = std::max(a.materials->size(), b.materials->size());
+  for (size_t s = 0; s < slots; ++s) {
+    if (SlotMaterial(a, s).texture != SlotMaterial(b, s).texture) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void GlDevice::DrawBatch(const DrawItem* const* items, size_t count) {
+  GpuMesh& gpu = Upload(items[0]->mesh);
+  gl::BindVertexArray(gpu.vao);
+  for (size_t s = 0; s < gpu.submeshes.size(); ++s) {
+    if (gpu.submeshes[s].second == 0) continue;
+    instances_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      const DrawItem& item = *items[i];
+      Instance& inst = instances_[i];
+      std::memcpy(inst.model, item.model.data(), sizeof(inst.model));
+      NormalMatrix(item.model, inst.normal);
+      const Material& m = SlotMaterial(item, s);
+      const float color[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
+      const float emission[3] = {m.emission.r, m.emission.g, m.emission.b};
+      std::memcpy(inst.color, color, sizeof(color));
+      std::memcpy(inst.emission, emission, sizeof(emission));
+    }
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+    // Mesh textures come from the Draw2D store; the overlay keeps their GL copies.
+    gl::BindTexture(GL_TEXTURE_2D, overlay_->TextureFor(SlotMaterial(*items[0], s).texture));
+    gl::DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gpu.submeshes[s].second), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(gpu.submeshes[s].first * sizeof(uint32_t)),
+                              static_cast<GLsizei>(count));
+  }
+}
+
 void GlDevice::DrawItems(const std::vector<DrawItem>& items, bool transparent) {
+  std::vector<const DrawItem*> order;
+  order.reserve(items.size());
+  for (const DrawItem& item : items) {
+    if (item.materials && !item.materials->empty()) order.push_back(&item);
+  }
   if (transparent) {
+    // Farthest first, one at a time, so blending stays in order.
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
+    for (const DrawItem* item : order) DrawBatch(&item, 1);
   } else {
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
-  }
-  float normal[9];
-  for (const DrawItem& item : items) {
-    GpuMesh& gpu = Upload(item.mesh);
-    gl::BindVertexArray(gpu.vao);
-    gl::UniformMatrix4fv(mu_.model, 1, GL_FALSE, item.model.data());
-    NormalMatrix(item.model, normal);
-    gl::UniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, normal);
-    const std::vector<Material>& materials = *item.materials;
-    for (size_t s = 0; s < gpu.submeshes.size(); ++s) {
-      if (gpu.submeshes[s].second == 0 || materials.empty()) continue;
-      const Material& m = materials[std::min(s, materials.size() - 1)];
-      gl::Uniform4f(mu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-      SetColor3(mu_.emission, m.emission);
-      // Mesh textures come from the Draw2D store; the overlay keeps their GL copies.
-      gl::BindTexture(GL_TEXTURE_2D, overlay_->TextureFor(m.texture));
-      gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(gpu.submeshes[s].second), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(gpu.submeshes[s].first * sizeof(uint32_t)));
+    // Opaque order does not matter to the picture: group by mesh for instancing.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->mesh.get() < b->mesh.get(); });
+    for (size_t first = 0; first < order.size();) {
+      size_t last = first + 1;
+      while (last < order.size() && order[last]->mesh == order[first]->mesh && SameTextures(*order[last], *order[first])) {
+        ++last;
+      }
+      DrawBatch(&order[first], last - first);
+      first = last;
     }
   }
   gl::DepthMask(GL_TRUE);

@@ -35,8 +35,14 @@ class GlDevice final : public RenderDevice {
     std::vector<std::pair<size_t, size_t>> submeshes;  // first index, index count
   };
   struct MeshUniforms {
-    GLint model, viewProj, normalMatrix, eye, color, emission, texture, sunDirection, sunColor, ambient;
-    GLint fogMode, fog, fogColor;
+    GLint viewProj, eye, texture, sunDirection, sunColor, ambient;
+  };
+  // What each instance of a mesh draw carries, laid out as the vertex shader reads it.
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float emission[3];
   };
 
   explicit GlDevice(std::function<void()> swapBuffers);
@@ -46,6 +52,8 @@ class GlDevice final : public RenderDevice {
   void SetFog(GlProgram& program, const SceneLighting& lighting);
   void DrawSky(const CameraPass& pass, const SceneLighting& lighting);
   void DrawItems(const std::vector<DrawItem>& items, bool transparent);
+  // Items that share a mesh and the textures of every slot, drawn as instances.
+  void DrawBatch(const DrawItem* const* items, size_t count);
   void DrawBillboards(const std::vector<Billboard>& items, const CameraPass& pass,
                       const SceneLighting& lighting, bool additive);
 
@@ -59,6 +67,8 @@ class GlDevice final : public RenderDevice {
   GLuint whiteTexture_ = 0;
   GLuint emptyVao_ = 0;
   GLuint billboardVao_ = 0, billboardVbo_ = 0;
+  GLuint instanceVbo_ = 0;
+  std::vector<Instance> instances_;
   std::unique_ptr<GlOverlay> overlay_;
 };
 

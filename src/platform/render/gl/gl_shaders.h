@@ -8,18 +8,23 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: one draw covers every object sharing a mesh and textures.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec3 iEmission;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 uniform vec3 uEye;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vEmission;
 out vec2 vUv;
 out float vDistance;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vNormal = uNormalMatrix * aNormal;
-  vColor = aColor;
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vNormal = iNormalMatrix * aNormal;
+  vColor = aColor * iColor;
+  vEmission = iEmission;
   vUv = aUv;
   vDistance = length(world.xyz - uEye);
   gl_Position = uViewProj * world;
@@ -43,20 +48,19 @@ void main() {
 inline constexpr const char* kMeshFragment = "#version 330 core\n" ENG_FOG_GLSL R"(
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vEmission;
 in vec2 vUv;
 in float vDistance;
-uniform vec4 uColor;
-uniform vec3 uEmission;
 uniform sampler2D uTexture;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 out vec4 outColor;
 void main() {
-  vec4 base = uColor * vColor * texture(uTexture, vUv);
+  vec4 base = vColor * texture(uTexture, vUv);
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uSunDirection), 0.0);
-  vec3 rgb = base.rgb * (uAmbient + uSunColor * diffuse) + uEmission;
+  vec3 rgb = base.rgb * (uAmbient + uSunColor * diffuse) + vEmission;
   outColor = vec4(ApplyFog(rgb, vDistance), base.a);
 }
 )";
