@@ -212,7 +212,7 @@ GameObject& CreateNode(const json& node, Transform* parent, LayoutBuild& build,
     Require(kNodeKeys.count(it.key()) > 0, build, where, "unknown key \"" + it.key() + "\"");
   Require(node.contains("name") && node["name"].is_string(), build, where, "missing \"name\"");
   std::string name = node["name"].get<std::string>();
-  std::string here = where + "/" + name;
+  std::string here = where.empty() ? name : where + "/" + name;
   GameObject& object = CurrentScene().CreateObject(name, parent);
   object.SetActive(false);
   build.objects.push_back(&object);
@@ -285,7 +285,12 @@ GameObject* LoadUiLayoutText(std::string_view text, Transform* parent, const std
   build.source = source;
   GameObject* root = nullptr;
   try {
-    json doc = json::parse(text);
+    json doc;
+    try {
+      doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+      throw LayoutError(source + ": " + e.what());
+    }
     std::vector<PendingComponents> pending;
     // The root stays inactive until every component has its fields.
     GameObject& created = CreateNode(doc, parent, build, pending, "");

@@ -48,12 +48,18 @@ const char* kLayout = R"({
 
 class LayoutTest : public UiFixture {
  protected:
-  LayoutTest() { RegisterProbe(); }
+  LayoutTest() {
+    RegisterProbe();
+    Log::SetEchoToStderr(false);  // the broken files below are meant to fail
+  }
   int errors = 0;
   int listener = Log::AddListener([this](LogType t, std::string_view, std::string_view) {
     if (t == LogType::Error) ++errors;
   });
-  ~LayoutTest() override { Log::RemoveListener(listener); }
+  ~LayoutTest() override {
+    Log::RemoveListener(listener);
+    Log::SetEchoToStderr(true);
+  }
 };
 
 TEST_F(LayoutTest, BuildsTheTreeWithWidgetsAnchorsAndGameComponents) {

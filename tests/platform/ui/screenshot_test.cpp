@@ -65,6 +65,8 @@ TEST_F(ScreenshotTest, OnAFourByThreeScreenTheDesignStaysWholeAndTheBackgroundFi
   ExpectNear(shot.GetPixel(1, 1), {0x1B, 0x28, 0x38}, 1, "top-left corner");
   ExpectNear(shot.GetPixel(1022, 766), {0x1B, 0x28, 0x38}, 1, "bottom-right corner");
   ExpectNear(shot.GetPixel(312, 456), {120, 214, 96}, 2, "yes button");
+  // Anchored to the screen's corner, the tick box moves down with the longer edge.
+  ExpectNear(shot.GetPixel(941, 720), {120, 214, 96}, 2, "checkbox in the bottom-right corner");
   EXPECT_EQ(ui.HitTest({312, 456})->name(), "YesButton");
 }
 
