@@ -48,6 +48,8 @@ MapSceneObjects BuildGarageScene(Scene& scene, const std::string& rootName) {
   b.Box(0, {0, 0, -h}, {size, wallHeight, kWallThickness}, 0.0f, kShowroomWall, Solid::World);
   b.Box(0, {h, 0, 0}, {kWallThickness, wallHeight, size}, 0.0f, kShowroomWall, Solid::World);
   b.Box(0, {-h, 0, 0}, {kWallThickness, wallHeight, size}, 0.0f, kShowroomWall, Solid::World);
+  const Vector3 ceiling[4] = {{-h, wallHeight, -h}, {h, wallHeight, -h}, {h, wallHeight, h}, {-h, wallHeight, h}};
+  b.Quad(0, ceiling, Vector3::down, kShowroomWall, Solid::None);
   Podium(b, g["podiumRadius"].AsFloat(), podiumHeight, g["podiumSides"].AsInt());
   const int lights = g["ceilingLights"].AsInt();
   for (int i = 0; i < lights; ++i) {
