@@ -138,8 +138,9 @@ int main(int argc, char** argv) {
     }
     float dt = kFrameSeconds;
     if (realTime) {
-      // Hold to 60 frames a second when vsync does not.
-      const auto due = last + std::chrono::microseconds(16667);
+      // Hold to the target rate (60 frames a second unless the game sets one) when vsync does not.
+      const int rate = eng::Application::targetFrameRate() > 0 ? eng::Application::targetFrameRate() : 60;
+      const auto due = last + std::chrono::microseconds(1000000 / rate);
       std::this_thread::sleep_until(due);
       const auto now = std::chrono::steady_clock::now();
       dt = std::chrono::duration<float>(now - last).count();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "platform/audio/audio.h"
 
@@ -108,6 +110,38 @@ TEST_F(Loopback, ClipThatDoesNotLoopEndsAndPauseHolds) {
   EXPECT_GT(Listen().rms, 0.05);
   source_->Stop();
   EXPECT_LT(Listen().rms, 1e-5);
+}
+
+// Left and right channel levels of rendered sound.
+std::pair<double, double> ChannelLevels(const std::vector<float>& stereo) {
+  double left = 0, right = 0;
+  for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    left += stereo[i] * stereo[i];
+    right += stereo[i + 1] * stereo[i + 1];
+  }
+  return {std::sqrt(left), std::sqrt(right)};
+}
+
+TEST_F(Loopback, WorldSoundsFadeWithDistanceAndPanOnOurAxes) {
+  GameObject& ears = engine_.scene().CreateObject("Listener");
+  ears.AddComponent<AudioListener>();
+  source_->spatialBlend = 1;
+  source_->minDistance = 1;
+  source_->transform().SetPosition({0, 0, 1});
+  const double close = Listen().rms;
+  source_->transform().SetPosition({0, 0, 10});  // straight ahead, ten times as far
+  EXPECT_NEAR(Listen().rms / close, 0.1, 0.02) << "inverse distance beyond the minimum distance";
+
+  source_->transform().SetPosition({5, 0, 0});  // +X is to the listener's right
+  engine_.StepFrame(1.0f / 60.0f);
+  audio_->RenderLoopback(kRate / 20);
+  auto [left, right] = ChannelLevels(audio_->RenderLoopback(kRate / 4));
+  EXPECT_GT(right, left * 2);
+  ears.transform().SetRotation(Quaternion::Euler(0, 180, 0));  // turn round: now it is on the left
+  engine_.StepFrame(1.0f / 60.0f);
+  audio_->RenderLoopback(kRate / 20);
+  std::tie(left, right) = ChannelLevels(audio_->RenderLoopback(kRate / 4));
+  EXPECT_GT(left, right * 2);
 }
 
 TEST(NullAudio, SourcesStillEndWhenNoDeviceOpens) {
