@@ -12,6 +12,7 @@ struct VehicleData {
   Ref<GameObject> Container;  // the bike's root object
   Ref<VehicleController> BikeHandler;  // empty for bikes
   Ref<vandrell::BikeControl> BikeControl;
+  Ref<Rigidbody> SelfRigidbody;
   Ref<Transform> Camera3rdPersonTransform;
   Ref<Transform> Camera1stPersonTransform;
   bool isSirenActive = false;

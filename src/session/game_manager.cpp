@@ -7,6 +7,7 @@
 #include "ads/personalisation_manager.h"
 #include "audio/sound_manager.h"
 #include "bike/bike_control.h"
+#include "bike/vehicle_controller.h"
 #include "camera/camera_manager.h"
 #include "economy/cash_manager.h"
 #include "economy/collectable_manager.h"
@@ -358,11 +359,30 @@ void GameManager::SetControllerUIMode() {
 void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
   VehicleData* vehicle = ActiveVehicle();
   if (!vehicle) return;
-  if (vehicle->BikeControl) {
+  Vector3 offset = MovementAmount;
+  if (vehicle->BikeHandler) {
+    // Land the vehicle on the ground at the far edge, keeping its motion.
+    Vector3 from = vehicle->BikeHandler->transform().position();
+    Vector3 target = from + MovementAmount;
+    RaycastHit hit;
+    if (Physics::Raycast(target + Vector3::up * 10, Vector3::down, hit)) {
+      target = hit.point;
+      offset = hit.point - from;
+    }
+    if (Rigidbody* body = vehicle->SelfRigidbody.get()) {
+      Vector3 velocity = body->velocity();
+      Vector3 angularVelocity = body->angularVelocity();
+      body->SetIsKinematic(true);
+      body->SetPosition(target);
+      body->SetIsKinematic(false);
+      body->SetVelocity(velocity);
+      body->SetAngularVelocity(angularVelocity);
+    }
+  } else if (vehicle->BikeControl) {
     Transform& bike = vehicle->BikeControl->transform();
     bike.SetPosition(bike.position() + MovementAmount);
   }
-  if (auto* camera = CameraManager::Instance) camera->SeamlessTeleport(MovementAmount);
+  if (auto* camera = CameraManager::Instance) camera->SeamlessTeleport(offset);
 }
 
 void GameManager::CarDestroyed() {
@@ -392,7 +412,17 @@ void GameManager::OpenMoreGamesLinkThenQuit() {
   Application::Quit();
 }
 
-void GameManager::SetIngameBikeSelectFlashState(bool /*IsFlashing*/) {}
+void GameManager::SetIngameBikeSelectFlashState(bool IsFlashing) {
+  UiTweener* flash = BikeSelectFlash.get();
+  if (!flash) return;
+  if (IsFlashing) {
+    flash->PlayForward();
+    return;
+  }
+  flash->ResetToBeginning();
+  flash->SetEnabled(false);
+  if (auto* widget = flash->GetComponent<UiWidget>()) widget->SetColor(Color::black);
+}
 
 void GameManager::OnApplicationFocus(bool /*focused*/) {
   if (auto* joystick = TouchJoystick::Instance) joystick->ResetPosition();

@@ -43,6 +43,7 @@ class GameManager : public Component {
   int AnalyticsTotalRefuels = 0;
   int AnalyticsTotalInterstitialImpressions = 0;
   int AnalyticsTotalBannerImpressions = 0;
+  Ref<UiTweener> BikeSelectFlash;  // flashing highlight of the in-game garage button
 
   // The pre-spawn stops after this many placement attempts per wanted car, so lanes that
   // cannot hold the cars do not hang the level entry.

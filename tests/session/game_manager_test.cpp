@@ -6,6 +6,10 @@
 #include "audio/sound_manager.h"
 #include "camera/camera_manager.h"
 #include "economy/cash_manager.h"
+#include "economy/fuel_manager.h"
+#include "economy/vehicle_manager.h"
+#include "bike/bike_control.h"
+#include "bike/vehicle_controller.h"
 #include "input/input_manager.h"
 #include "platform/services/analytics/analytics_database.h"
 #include "services/cloud_services_manager.h"
@@ -31,12 +35,16 @@ struct ScreenStandIn : ScreenManager {
 
 struct CameraStandIn : CameraManager {
   std::vector<CameraMode> modes;
+  Vector3 moved;
   void SetCameraMode(CameraMode mode, bool) override { modes.push_back(mode); }
+  void SeamlessTeleport(Vector3 offset) override { moved = moved + offset; }
 };
 
 struct AdStandIn : AdManager {
   int bannerHides = 0;
+  int interstitialLoads = 0;
   void HideBannerAd(bool) override { ++bannerHides; }
+  void LoadInterstitialAd(bool, bool) override { ++interstitialLoads; }
 };
 
 struct SoundStandIn : SoundManager {
@@ -48,6 +56,22 @@ struct SoundStandIn : SoundManager {
 struct InputStandIn : InputManager {
   std::map<std::string, float, std::less<>> axes;
   void SetAxis(std::string_view name, float value) override { axes[std::string(name)] = value; }
+};
+
+struct FuelStandIn : FuelManager {
+  int topUps = 0;
+  void SetMinFuel() override { ++topUps; }
+};
+
+struct VehicleStandIn : VehicleManager {
+  VehicleData active;
+  bool hasActive = false;
+  std::vector<std::string> calls;
+  VehicleData* GetActiveVehicle() override { return hasActive ? &active : nullptr; }
+  void LoadSelectedVehicle() override { calls.push_back("load"); }
+  void OnEnterGarage() override { calls.push_back("garage"); }
+  void OnEnterRiderSelect() override { calls.push_back("rider"); }
+  void OnEnterWorkshop() override { calls.push_back("workshop"); }
 };
 
 struct CashStandIn : CashManager {
@@ -81,6 +105,8 @@ class GameManagerTest : public test::SessionTest {
     sound = &managers.AddComponent<SoundStandIn>();
     input = &managers.AddComponent<InputStandIn>();
     managers.AddComponent<CashStandIn>();
+    fuel = &managers.AddComponent<FuelStandIn>();
+    vehicles = &managers.AddComponent<VehicleStandIn>();
     popups = &managers.AddComponent<PopupStandIn>();
     traffic = &managers.AddComponent<TrafficStandIn>();
     save = &managers.AddComponent<SaveDataManager>();
@@ -102,6 +128,8 @@ class GameManagerTest : public test::SessionTest {
   InputStandIn* input = nullptr;
   PopupStandIn* popups = nullptr;
   TrafficStandIn* traffic = nullptr;
+  FuelStandIn* fuel = nullptr;
+  VehicleStandIn* vehicles = nullptr;
   SaveDataManager* save = nullptr;
 };
 
@@ -268,6 +296,129 @@ TEST_F(GameManagerTest, QuitLogsTheFourSessionStatsInOrder) {
   }
   EXPECT_EQ(values, (std::vector<std::string>{"3_interstitial_impressions", "4_banner_impressions",
                                               "0_miles_driven__session_", "0_miles_driven__total_"}));
+}
+
+TEST_F(GameManagerTest, InterstitialWaitIsBoundedAndOnlyALoadedOneTopsUpFuel) {
+  struct Case {
+    const char* name;
+    bool wanted, tvBuild, ready, loadingForever;
+    int loads, topUps;
+    int minFrames;  // the level is not entered before this many frames
+  };
+  for (Case c : {Case{"not wanted", false, false, false, false, 0, 0, 50},
+                 Case{"television", true, true, false, false, 0, 0, 50},
+                 Case{"ready", true, false, true, false, 1, 1, 50},
+                 Case{"never loads", true, false, false, true, 1, 0, 170}}) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    GameManager& gm = Build();
+    StartFrame();
+    gm.InterstitialWanted = c.wanted;
+    gm.IsAndroidTVBuild = c.tvBuild;
+    ads->intIsReady[0] = c.ready;
+    ads->intIsLoading[0] = c.loadingForever;
+    ads->intWantedVisible[0] = c.loadingForever;
+    gm.SetMap(0);
+    gm.EnterGame();
+    engine().RunFrames(c.minFrames - 5, 0.02f);
+    EXPECT_NE(screens->shown.back(), Screen::Ingame);
+    engine().RunFrames(60, 0.02f);
+    EXPECT_EQ(screens->shown.back(), Screen::Ingame);
+    EXPECT_EQ(ads->interstitialLoads, c.loads);
+    EXPECT_EQ(fuel->topUps, c.topUps);
+    EXPECT_EQ(vehicles->calls, (std::vector<std::string>{"garage", "load"}));
+    EXPECT_FALSE(gm.IsPaused());
+    // In-game time counts scaled time only.
+    float inGame = gm.TimeSinceLevelEnter();
+    EXPECT_GT(inGame, 0.0f);
+    gm.SetPausedState(true);
+    engine().RunFrames(5, 0.02f);
+    EXPECT_EQ(gm.TimeSinceLevelEnter(), inGame);
+  }
+}
+
+TEST_F(GameManagerTest, GarageTransitionsLeaveTheLevelFirst) {
+  using Mode = CameraManager::CameraMode;
+  struct Case {
+    void (GameManager::*go)();
+    Mode mode;
+    Screen screen;
+    const char* entry;
+  };
+  for (Case c : {Case{&GameManager::GoGarage, Mode::Garage, Screen::BikeSelect, "garage"},
+                 Case{&GameManager::GoRiderSelect, Mode::RiderSelect, Screen::RiderSelect, "rider"},
+                 Case{&GameManager::GoWorkshop, Mode::Garage, Screen::BikeCustomise, "workshop"}}) {
+    Restart();
+    GameManager& gm = Build();
+    StartFrame();
+    gm.SetMap(0);
+    GameObject& bike = Create("Bike");
+    vehicles->active.BikeControl = &bike.AddComponent<BikeControl>();
+    vehicles->hasActive = true;
+    screens->shown.push_back(Screen::Ingame);
+    (gm.*c.go)();
+    EXPECT_EQ(gm.ActiveMapID(), 3);
+    EXPECT_EQ(camera->modes.back(), c.mode);
+    EXPECT_EQ(screens->shown.back(), c.screen);
+    EXPECT_EQ(vehicles->calls.back(), c.entry);
+    engine().RunFrames(1, 0.02f);
+    EXPECT_FALSE(vehicles->active.BikeControl) << "the ridden bike is destroyed";
+  }
+}
+
+TEST_F(GameManagerTest, CrossingTheMapEdgeKeepsTheMotionAndMovesTheCamera) {
+  PhysicsWorld::Install(engine());
+  GameManager& gm = Build();
+  GameObject& ground = Create("FarGround");
+  ground.transform().SetPosition({1000, -1, 0});
+  ground.AddComponent<BoxCollider>().SetSize({50, 2, 50});
+  GameObject& car = Create("KitVehicle");
+  car.transform().SetPosition({0, 5, 0});
+  car.AddComponent<BoxCollider>();
+  auto& body = car.AddComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  vehicles->active.BikeHandler = &car.AddComponent<VehicleController>();
+  vehicles->active.SelfRigidbody = &body;
+  vehicles->hasActive = true;
+  StartFrame();
+  body.SetVelocity({3, 0, 4});
+  body.SetAngularVelocity({0, 1, 0});
+  gm.SeamlessTeleport({1000, 0, 0});
+  // The body's pose is its object's; the physics world picks it up at the next step.
+  EXPECT_NEAR(car.transform().position().x, 1000, 1e-3);
+  EXPECT_NEAR(car.transform().position().y, 0, 1e-3);  // landed on the far ground's top
+  EXPECT_NEAR(camera->moved.x, 1000, 1e-3);
+  EXPECT_NEAR(camera->moved.y, -5, 1e-3);
+  EXPECT_NEAR(body.velocity().z, 4, 1e-4);
+  EXPECT_NEAR(body.angularVelocity().y, 1, 1e-4);
+  EXPECT_FALSE(body.isKinematic());
+}
+
+TEST_F(GameManagerTest, BackKeyGoesBackAndTheFlashResetsToBlack) {
+  struct BackInput : InputStandIn {
+    bool GetBackscreenKey() override { return true; }
+  };
+  struct BackScreens : ScreenStandIn {
+    int backs = 0;
+    void Back() override { ++backs; }
+  };
+  GameManager& gm = Build();
+  GameObject& extra = Create("Extra");
+  auto& back = extra.AddComponent<BackScreens>();
+  extra.AddComponent<BackInput>();
+  ScreenManager::instance = &back;
+  InputManager::Instance = extra.GetComponent<BackInput>();
+  GameObject& button = Create("GarageButton");
+  auto& flash = button.AddComponent<TweenAlpha>();
+  auto& sprite = button.AddComponent<UiWidget>();
+  gm.BikeSelectFlash = &flash;
+  engine().RunFrames(2, 0.02f);
+  EXPECT_EQ(back.backs, 2);
+  gm.SetIngameBikeSelectFlashState(true);
+  EXPECT_TRUE(flash.enabled());
+  gm.SetIngameBikeSelectFlashState(false);
+  EXPECT_FALSE(flash.enabled());
+  EXPECT_EQ(sprite.color(), Color::black);
 }
 
 }  // namespace
