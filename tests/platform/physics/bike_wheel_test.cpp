@@ -147,6 +147,13 @@ TEST_F(BikeWheelTest, AcceleratesPast100MphThenBrakesToAStop) {
   ASSERT_TRUE(bike.rear->isGrounded());
   ASSERT_TRUE(bike.front->isGrounded());
   EXPECT_LT(bike.speed, 0.5f) << "a standing bike with the coasting brake stays put";
+  WheelHit hit;
+  ASSERT_TRUE(bike.rear->GetGroundHit(hit));
+  EXPECT_EQ(hit.collider, engine.scene().Find("Road")->GetComponent<MeshCollider>());
+  EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+  EXPECT_NEAR(hit.force, kMass * 9.81f / 2, kMass * 9.81f * 0.1f) << "each wheel carries half the bike";
+  EXPECT_GT(hit.forwardDir.z, 0.99f);
+  EXPECT_GT(hit.sidewaysDir.x, 0.99f) << "sideways is the bike's right";
 
   bike.throttle = 1;
   const float toSpeed = RunUntil(60, [&] { return bike.speed > 100; });

@@ -123,6 +123,26 @@ TEST_F(BodyTest, InstantiatedCopyGetsItsOwnBody) {
   EXPECT_NE(copy.GetComponent<Rigidbody>(), original.GetComponent<Rigidbody>());
 }
 
+TEST_F(BodyTest, SwitchingCollisionsAndKinematicTakesEffectAtTheNextStep) {
+  Road(50, 5);
+  GameObject& box = DynamicBox("Car", {0, 0.5f, 0}, 5);
+  auto& body = *box.GetComponent<Rigidbody>();
+  Steps(50);
+  body.SetDetectCollisions(false);
+  Steps(40);
+  EXPECT_LT(box.transform().position().y, 0) << "falls through the road";
+  body.SetIsKinematic(true);
+  const float parked = box.transform().position().y;
+  Steps(20);
+  EXPECT_FLOAT_EQ(box.transform().position().y, parked) << "kinematic bodies do not fall";
+  box.transform().SetPosition({0, 2, 0});
+  body.SetIsKinematic(false);
+  body.SetDetectCollisions(true);
+  body.SetVelocity(Vector3::zero);
+  Steps(200);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f) << "lands again";
+}
+
 TEST_F(BodyTest, DeactivatedObjectLeavesTheWorld) {
   Road(50, 5);
   GameObject& box = DynamicBox("Crate", {0, 3, 0}, 5);
