@@ -1,0 +1,65 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace eng {
+namespace {
+
+struct UiBenchScene {
+  UiBenchScene() {
+    ui = &engine.AddSystem(std::make_unique<UiSystem>(VANDRELL_DATA_DIR));
+    ui->SetScreenSizeOverride(Vector2{1920, 1080});
+    Log::SetEchoToStderr(false);
+    root = &CreateGameObject("UI Root");
+    root->AddComponent<UiRoot>();
+    root->AddComponent<UiCamera>();
+  }
+  Engine engine;
+  UiSystem* ui = nullptr;
+  GameObject* root = nullptr;
+};
+
+// One headless frame of the sample screen: anchors, geometry and the Draw2D submission.
+void BM_UiFrameSampleScreen(benchmark::State& state) {
+  UiBenchScene s;
+  LoadUiLayoutFile(std::string(VANDRELL_DATA_DIR) + "/ui/sample_screen.json", &s.root->transform());
+  s.engine.StepFrame(1.0f / 60);
+  for (auto _ : state) s.engine.StepFrame(1.0f / 60);
+  state.counters["widgets"] = s.ui->lastDrawnWidgetCount();
+}
+BENCHMARK(BM_UiFrameSampleScreen)->Unit(benchmark::kMicrosecond);
+
+// Counters that change every frame: every label is laid out again each frame.
+void BM_UiFrameChangingLabels(benchmark::State& state) {
+  UiBenchScene s;
+  std::vector<UiLabel*> labels;
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject& o = CreateGameObject("label", &s.root->transform());
+    o.transform().SetLocalPosition({-600.0f + (i % 10) * 120, 300.0f - (i / 10) * 30, 0});
+    UiLabel& l = o.AddComponent<UiLabel>();
+    l.SetOverflow(TextOverflow::ResizeFreely);
+    l.SetFontSize(20);
+    labels.push_back(&l);
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (size_t i = 0; i < labels.size(); ++i)
+      labels[i]->SetText("[FFFF00]" + ThousandsText(frame * 37 + static_cast<long long>(i)) + "[-] :credit:");
+    s.engine.StepFrame(1.0f / 60);
+  }
+}
+BENCHMARK(BM_UiFrameChangingLabels)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseMarkup(benchmark::State& state) {
+  const std::string text =
+      "[FFEE00][b]1234.5[/b][-] total miles driven\n[sup][FFBB00]12.5[-] this session[/sup]";
+  for (auto _ : state) benchmark::DoNotOptimize(ParseMarkup(text));
+}
+BENCHMARK(BM_ParseMarkup);
+
+}  // namespace
+}  // namespace eng
