@@ -86,6 +86,15 @@ void SdlWindow::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (Engine* engine = Engine::CurrentOrNull()) engine->SetApplicationFocus(false);
           break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: {
+          // Restored also follows un-maximising; only a minimised window was paused.
+          const bool minimized = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+          Engine* engine = Engine::CurrentOrNull();
+          if (engine && minimized != minimized_) engine->SetApplicationPause(minimized);
+          minimized_ = minimized;
+          break;
+        }
         default:
           break;
       }

@@ -35,6 +35,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool offscreen_ = false;
+  bool minimized_ = false;
   float pixelScale_ = 1.0f;
 };
 

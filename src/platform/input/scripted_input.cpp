@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/input/input_system.h"
+
 namespace eng {
+
+ScriptedInput* ScriptedInput::Current() {
+  InputSystem* input = InputSystem::Current();
+  return input ? dynamic_cast<ScriptedInput*>(&input->backend()) : nullptr;
+}
 
 void ScriptedInput::SetKey(KeyCode key, bool held) {
   const auto code = static_cast<size_t>(key);

@@ -11,6 +11,9 @@ namespace eng {
 // reads it. Touches are given with their phases; Ended and Canceled ones last one frame.
 class ScriptedInput final : public InputBackend {
  public:
+  // The running engine's scripted input, or null when the engine reads real devices.
+  static ScriptedInput* Current();
+
   void SetKey(KeyCode key, bool held);
   void ReleaseAllKeys() { state_.keys.reset(); }
   void SetJoystickNames(std::vector<std::string> names) { state_.joystickNames = std::move(names); }

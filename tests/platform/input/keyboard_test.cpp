@@ -44,6 +44,7 @@ TEST_F(Typing, TextBoxTakesTextBackspaceAndReturn) {
 }
 
 TEST_F(Typing, EscapeCancels) {
+  EXPECT_EQ(ScriptedInput::Current(), script_);
   auto box = TouchScreenKeyboard::Open("");
   Press(KeyCode::Escape);
   EXPECT_TRUE(box->wasCanceled());
