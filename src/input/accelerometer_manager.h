@@ -1,22 +1,33 @@
 #pragma once
-// Tilt comes with the input subsystem; until then the instance and an empty calibration.
 
 #include "platform/engine.h"
 
 namespace vandrell {
 
+// Device tilt as a smoothed, calibrated vector; in tilt mode its sideways part steers. The
+// newest instance is the one reached through Instance.
 class AccelerometerManager : public Component {
  public:
   static inline AccelerometerManager* Instance = nullptr;
 
-  void Awake() override {
-    if (!Instance) Instance = this;
-  }
+  float LerpSpeed = 20;  // fraction of the way to the reading per second
+  Matrix4x4 CalibrationMatrix = Matrix4x4::zero;  // all zero until the first calibration
+
+  Vector3 RawSmoothedAngle() const { return rawSmoothedAngle_; }  // units of gravity
+
+  void Awake() override { Instance = this; }
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
   }
+  void Update() override;
 
-  void SetCalibrationAngle() {}
+  // The calibrated tilt; DoInstant jumps the smoothing to the current reading.
+  Vector3 GetAngle(bool DoInstant);
+  // The way the device is held now becomes the neutral pose.
+  void SetCalibrationAngle();
+
+ private:
+  Vector3 rawSmoothedAngle_;
 };
 
 }  // namespace vandrell

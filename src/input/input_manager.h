@@ -1,29 +1,108 @@
 #pragma once
-// Devices and axes come with the input subsystem; until then the instance and the calls the
-// session makes, doing nothing.
 
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "input/button_map.h"
+#include "input/input_types.h"
 #include "platform/engine.h"
 
 namespace vandrell {
 
+// The one place the game reads its player: touch controls and tilt (virtual axes), the
+// keyboard (engine axes) and controllers (the button map, one column per family) become driving
+// values and menu events. It also watches the joysticks, picks the main controller and switches
+// between touch and controller mode. The first instance created wins.
 class InputManager : public Component {
  public:
   static inline InputManager* Instance = nullptr;
+  // The television popup asking for a controller is shown once per program run.
+  static inline bool HasGaveControllerWarning = false;
 
-  void Awake() override {
-    if (!Instance) Instance = this;
-  }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  std::vector<InputData> InputExtra;  // virtual axes, in order of first write
+  std::vector<ControllerData> ConnectedControllers;  // one per engine joystick slot, same order
+  // Named buttons; the scene may set them, else Awake loads data/button_map.json.
+  std::vector<ButtonMapping> ButtonMap;
+  std::map<std::string, float, std::less<>> ControllerInputCache;  // this frame's named-button values
+  float LastMenuNavigation = 0;
+  bool LastMenuConfirm = false;
+  bool LastBackscreenKey = false;
+  bool LastTopButton = false;
+  bool LastRightButton = false;
+  bool LastBottomButton = false;
+  bool LastLeftButton = false;
+  bool LastLeftBumperButton = false;
+  bool LastRightBumperButton = false;
 
-  virtual bool IsControllerActive() const { return false; }
-  virtual bool GetBackscreenKey() { return false; }
-  virtual bool GetTopButton() { return false; }
-  // Virtual so session tests can watch the touch axes.
-  virtual void SetAxis(std::string_view /*AxisName*/, float /*Value*/) {}
+  bool IsControllerAvailable() const { return isControllerAvailable_; }
+  virtual bool IsControllerActive() const { return isControllerActive_; }
+  const std::optional<ControllerData>& MainController() const { return mainController_; }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Driving values.
+  float GetAcceleration(MovementType Type);
+  float GetHorizontalTurn(MovementType Type);
+  float GetWheelie();
+  float GetHandbrake() { return GetControllerInputValue("left_bumper"); }
+  float GetNitro() { return GetControllerInputValue("right_bumper"); }
+
+  // Menus. Each button reports true once per press; virtual so tests can stand in.
+  float GetMenuNavigation();
+  bool GetMenuConfirm();
+  virtual bool GetBackscreenKey() { return Edge("btn_select", LastBackscreenKey); }
+  virtual bool GetTopButton() { return Edge("btn_top", LastTopButton); }
+  bool GetRightButton() { return Edge("btn_right", LastRightButton); }
+  bool GetBottomButton() { return Edge("btn_bottom", LastBottomButton); }
+  bool GetLeftButton() { return Edge("btn_left", LastLeftButton); }
+  bool GetLeftBumperButton() { return Edge("left_bumper", LastLeftBumperButton); }
+  bool GetRightBumperButton() { return Edge("right_bumper", LastRightBumperButton); }
+
+  float GetControllerInputValue(std::string_view ButtonName);
+
+  // Virtual axes over the engine's named axes.
+  virtual void SetAxis(std::string_view AxisName, float Value);
+  float GetAxis(std::string_view AxisName) const;
+  float GetAxisRaw(std::string_view AxisName) const;
+  float GetExtraAxisVal(std::string_view AxisName) const;
+
+  // The engine's own, passed through.
+  bool GetButton(std::string_view name) const { return Input::GetButton(name); }
+  bool GetButtonDown(std::string_view name) const { return Input::GetButtonDown(name); }
+  bool GetKey(KeyCode key) const { return Input::GetKey(key); }
+  bool GetKeyDown(KeyCode key) const { return Input::GetKeyDown(key); }
+  std::vector<std::string> GetConnectedJoystickNames() const { return Input::GetJoystickNames(); }
+
+  // Devices and mode.
+  void RefreshControllers();
+  void SetControllerActiveState(bool IsActive);
+  bool IsControllerInUse();
+  void ShowKeyboardControlHelpPopup();
+  static ButtonMapType GetControllerType(std::string_view name);
+  static bool AreTriggersFlipped(std::string_view name);
+  static bool IsControllerDS3(std::string_view name);
+
+  // The column of the main controller's family (the keyboard's with none).
+  std::vector<KeyCode> GetButtonKeyNames(std::string_view name) const;
+  std::vector<std::string> GetButtonAxisNames(std::string_view name) const;
+  InputType GetButtonInputType(std::string_view name) const;
+
+ private:
+  bool Edge(std::string_view button, bool& last);
+  void ScanControllers();
+  void SwitchMode();
+  const ButtonMapping* FindMapping(std::string_view name) const;
+  ButtonMapColumn ColumnInUse() const;
+
+  bool isControllerAvailable_ = false;
+  bool isControllerActive_ = false;
+  std::optional<ControllerData> mainController_;
 };
 
 }  // namespace vandrell
