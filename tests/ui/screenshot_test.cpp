@@ -1,0 +1,70 @@
+// Renders every screen and overlay with the real renderer at the two screen shapes the game
+// must read well at, and keeps the pictures in the build folder for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "economy/collectable_manager.h"
+#include "platform/desktop/front_end.h"
+#include "platform/engine.h"
+#include "session/save_data_manager.h"
+#include "ui/game_screens.h"
+#include "ui/message_popup_manager.h"
+#include "ui/misc_ui_manager.h"
+#include "ui/screen_cycler.h"
+#include "ui/screen_manager.h"
+
+namespace vandrell {
+namespace {
+
+struct ScreenShape {
+  int width, height;
+};
+
+class ScreenshotTest : public ::testing::TestWithParam<ScreenShape> {};
+
+TEST_P(ScreenshotTest, EveryScreenRendersAndIsKept) {
+  const ScreenShape shape = GetParam();
+  Engine engine;
+  FrontEndOptions options;
+  options.mode = FrontEndMode::Offscreen;
+  options.width = shape.width;
+  options.height = shape.height;
+  options.dataDir = VANDRELL_DATA_DIR;
+  ASSERT_TRUE(InstallDesktopBackends(engine, options)) << "the offscreen GL driver must start";
+  engine.AddSystem(std::make_unique<UiSystem>(VANDRELL_DATA_DIR));
+
+  GameObject& managers = engine.scene().CreateObject("Managers");
+  managers.AddComponent<ScreenManager>();
+  managers.AddComponent<MessagePopupManager>();
+  managers.AddComponent<MiscUIManager>();
+  GameObject* ui = BuildGameScreens(engine.scene(), GameScreensFolder());
+  ASSERT_NE(ui, nullptr);
+  auto* cycler = ui->GetComponent<ScreenCycler>();
+  ASSERT_NE(cycler, nullptr);
+
+  const std::filesystem::path folder = std::filesystem::path(VANDRELL_SCREENSHOT_DIR) /
+                                       (std::to_string(shape.width) + "x" + std::to_string(shape.height));
+  std::filesystem::create_directories(folder);
+  for (int step = 0; step < ScreenCycler::stepCount(); ++step) {
+    cycler->ShowStep(step);
+    engine.RunFrames(2, 1.0f / 60);
+    Image frame;
+    ScreenCapture::RequestFrame([&](const Image& image) { frame = image; });
+    engine.StepFrame(1.0f / 60);
+    ASSERT_EQ(frame.width, shape.width) << ScreenCycler::StepName(step);
+    const std::filesystem::path file = folder / (ScreenCycler::StepName(step) + ".png");
+    ASSERT_TRUE(Png::Write(file.string(), frame)) << file;
+  }
+  engine.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenshotTest, ::testing::Values(ScreenShape{1280, 720}, ScreenShape{1024, 768}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace vandrell
