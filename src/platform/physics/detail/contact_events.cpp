@@ -6,7 +6,8 @@
 namespace eng::physics_detail {
 namespace {
 
-// Manifold points farther apart than this are near misses, not contacts (metres).
+// A new contact begins when manifold points come this close (metres); it lasts while Bullet
+// keeps any point for the pair, so a resting body does not flicker in and out of contact.
 constexpr float kTouchSlop = 0.01f;
 
 HandleId FromKey(uint64_t key) { return {uint32_t(key >> 32), uint32_t(key & 0xFFFFFFFFu)}; }
@@ -21,6 +22,7 @@ struct ContactRecord {
   std::vector<ContactPoint> points;  // thisCollider/otherCollider filled at delivery
   std::vector<Vector3> normalsOnA;   // from b towards a
   Vector3 relativeVelocityOfB;       // b's velocity minus a's at the first point
+  bool close = false;                // some point is within the touch slop
 };
 
 // The components that hear about a collider's contacts: its object's and its body's object's.
@@ -140,7 +142,6 @@ void WorldImpl::DeliverContactEvents() {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
-      if (p.getDistance() > kTouchSlop) continue;
       ColliderState* c0 = ResolveCollider(m->getBody0(), p.m_partId0, p.m_index0);
       ColliderState* c1 = ResolveCollider(m->getBody1(), p.m_partId1, p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
@@ -150,6 +151,7 @@ void WorldImpl::DeliverContactEvents() {
       const btVector3 point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
       ContactRecord r;
       r.key = {a->id.Key(), b->id.Key()};
+      r.close = p.getDistance() <= kTouchSlop;
       ContactPoint cp;
       cp.point = ToEng(point);
       cp.separation = p.getDistance();
@@ -165,8 +167,17 @@ void WorldImpl::DeliverContactEvents() {
   std::vector<ContactRecord> merged;
   for (auto& r : records) {
     if (!merged.empty() && merged.back().key == r.key) {
-      merged.back().points.push_back(r.points.front());
-      merged.back().normalsOnA.push_back(r.normalsOnA.front());
+      ContactRecord& into = merged.back();
+      if (r.close && !into.close) {
+        into.points.clear();
+        into.normalsOnA.clear();
+        into.relativeVelocityOfB = r.relativeVelocityOfB;
+      }
+      if (r.close || !into.close) {
+        into.points.push_back(r.points.front());
+        into.normalsOnA.push_back(r.normalsOnA.front());
+      }
+      into.close = into.close || r.close;
     } else {
       merged.push_back(std::move(r));
     }
@@ -174,8 +185,10 @@ void WorldImpl::DeliverContactEvents() {
   std::vector<PairKey> now;
   std::vector<const ContactRecord*> began;
   for (const ContactRecord& r : merged) {
+    const bool was = std::binary_search(touching.begin(), touching.end(), r.key);
+    if (!was && !r.close) continue;
     now.push_back(r.key);
-    if (!std::binary_search(touching.begin(), touching.end(), r.key)) began.push_back(&r);
+    if (!was) began.push_back(&r);
   }
   touching = std::move(now);
   for (const ContactRecord* r : began) SendContact(*r);
