@@ -171,7 +171,9 @@ TEST_F(BikeWheelTest, AcceleratesPast100MphThenBrakesToAStop) {
   EXPECT_NEAR(bike.rear->rpm(), 0, 1) << "braked wheel does not turn";
 }
 
-TEST_F(BikeWheelTest, HardSteerAtSpeedSlidesSideways) {
+// Full steering at 60 mph alone holds a tight arc with the front tyre at about 0.35 slip; the
+// bike's own slide is braking into the turn, which locks the rear and cuts its grip.
+TEST_F(BikeWheelTest, HardSteerWithBrakeAtSpeedSlidesSideways) {
   Road(4000, 40);
   TestRider& bike = Bike({0, 0.05f, -1900});
   Steps(50);
