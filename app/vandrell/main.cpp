@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "content/game_scene.h"
+#include "content/maps/map_viewer.h"
 #include "platform/desktop/front_end.h"
 #include "platform/desktop/test_scene.h"
 #include "platform/engine.h"
@@ -19,6 +20,7 @@ struct Options {
   int frames = -1;  // run until quit
   std::string dataDir;
   std::string scene = "game";
+  int map = -1;  // --map: look at one map with a free-flying camera instead of playing
   std::string screenshot;
 };
 
@@ -31,6 +33,8 @@ void PrintUsage() {
       "  --data-dir DIR     keep saved data in DIR instead of the default folder\n"
       "  --scene NAME       'game' (default) or 'test': a renderer viewer with primitives, a flare,\n"
       "                     particles and a dynamic mesh\n"
+      "  --map N            look around map N (0-2 the cities, 3 the garage) with a free-flying\n"
+      "                     camera: W/S/A/D, E/Q, Shift, arrows or the right mouse button\n"
       "  --screenshot FILE  write the last frame to a PNG file (window or --offscreen)\n"
       "  --help             show this text\n"
       "Without --headless or --offscreen a window opens; with no display to open it on, the\n"
@@ -73,6 +77,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.scene = text;
       if (options.scene != "game" && options.scene != "test") {
         std::fprintf(stderr, "vandrell: --scene is 'game' or 'test', not '%s'\n", text);
+        return 2;
+      }
+    } else if (arg == "--map") {
+      const char* text = value(arg);
+      if (!text) return 2;
+      auto [end, error] = std::from_chars(text, text + std::strlen(text), options.map);
+      if (error != std::errc() || *end != '\0' || options.map < 0 || options.map > 3) {
+        std::fprintf(stderr, "vandrell: --map takes a map id from 0 to 3, not '%s'\n", text);
         return 2;
       }
     } else if (arg == "--screenshot") {
@@ -122,6 +134,8 @@ int main(int argc, char** argv) {
   if (options.scene == "test") {
     eng::TestScene scene = eng::BuildTestScene(engine.scene());
     scene.camera->gameObject().AddComponent<OrbitCamera>();
+  } else if (options.map >= 0) {
+    vandrell::BuildMapViewer(engine, options.map);
   } else {
     vandrell::BuildGameScene(engine);
   }

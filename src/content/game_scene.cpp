@@ -6,7 +6,9 @@
 #include "audio/sound_manager.h"
 #include "camera/camera_manager.h"
 #include "content/data_reader.h"
+#include "content/layer_table.h"
 #include "content/map_roots.h"
+#include "content/maps/map_scene.h"
 #include "economy/cash_manager.h"
 #include "economy/collectable_manager.h"
 #include "economy/fuel_manager.h"
@@ -29,8 +31,8 @@
 namespace vandrell {
 namespace {
 
-void AddCatalogues(GameObject& managers, const DataValue& catalogue) {
-  managers.AddComponent<CollectableManager>().collectables.resize(size_t(catalogue["collectables"].AsInt()));
+void AddCatalogues(GameObject& managers, const DataValue& catalogue, const std::vector<CityPlan>& cities) {
+  managers.AddComponent<CollectableManager>().collectables = BuildCollectableCatalogue(cities);
   auto& vehicles = managers.AddComponent<VehicleManager>();
   vehicles.bikes.resize(size_t(catalogue["bikes"].AsInt()));
   vehicles.riders.resize(size_t(catalogue["riders"].AsInt()));
@@ -91,12 +93,14 @@ void AddGameManager(Scene& scene, const DataValue& game, const MapRoots& maps) {
 void BuildGameScene(Engine& engine) {
   DataValue session = DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "session.json");
   Scene& scene = engine.scene();
+  ApplyLayerTable();
+  const std::vector<CityPlan> cities = GenerateDrivingMaps();
   GameObject& managers = scene.CreateObject("Managers");
-  AddCatalogues(managers, session["placeholderCatalogue"]);
+  AddCatalogues(managers, session["placeholderCatalogue"], cities);
   managers.AddComponent<SaveDataManager>();
   AddCloud(scene, session["cloud"]);
   AddOtherManagers(managers);
-  AddGameManager(scene, session["game"], BuildMapRoots(scene, session));
+  AddGameManager(scene, session["game"], BuildMapRoots(scene, cities));
 }
 
 }  // namespace vandrell

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "content/data_reader.h"
+#include "content/maps/city_plan.h"
 #include "platform/engine.h"
 
 namespace vandrell {
@@ -13,8 +13,7 @@ struct MapRoots {
   std::vector<Ref<Transform>> spawnPoints;
 };
 
-// Builds the four maps; placeholders (an empty root and a spawn point each) until the city
-// maps are generated here.
-MapRoots BuildMapRoots(Scene& scene, const DataValue& session);
+// Puts the generated cities (map ids 0 to 2) and the garage into the scene.
+MapRoots BuildMapRoots(Scene& scene, const std::vector<CityPlan>& cities);
 
 }  // namespace vandrell
