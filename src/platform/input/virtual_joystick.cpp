@@ -17,6 +17,12 @@ VirtualJoystick::VirtualJoystick(const std::string& name) {
   desc.naxes = SDL_CONTROLLER_AXIS_MAX;
   desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
   desc.name = name.c_str();
+  desc.userdata = this;
+  desc.Rumble = [](void* self, Uint16 low, Uint16 high) -> int {
+    static_cast<VirtualJoystick*>(self)->rumbleLow_ = low / 65535.0f;
+    static_cast<VirtualJoystick*>(self)->rumbleHigh_ = high / 65535.0f;
+    return 0;
+  };
   deviceIndex_ = SDL_JoystickAttachVirtualEx(&desc);
   if (deviceIndex_ < 0) {
     Log::Error(std::string("Cannot attach a virtual joystick: ") + SDL_GetError());

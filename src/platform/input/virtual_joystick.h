@@ -22,8 +22,13 @@ class VirtualJoystick {
   void SetAxis(int sdlAxis, float value);
   void SetButton(int sdlButton, bool pressed);
   void Detach();
+  // The motor strengths (0..1) the game last asked this pad for.
+  float rumbleLow() const { return rumbleLow_; }
+  float rumbleHigh() const { return rumbleHigh_; }
 
  private:
+  float rumbleLow_ = 0;
+  float rumbleHigh_ = 0;
   _SDL_Joystick* joystick_ = nullptr;
   int deviceIndex_ = -1;
 };

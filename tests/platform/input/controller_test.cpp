@@ -33,6 +33,9 @@ TEST(SdlController, VirtualPadAppearsByNameMovesAnAxisAndUnplugs) {
   EXPECT_NEAR(Input::GetAxis("Steer"), 1.0f, 1e-3);
   EXPECT_TRUE(Input::GetButton("Boost"));
   EXPECT_TRUE(Input::GetKey(JoystickButton(0, 0)));
+  Input::SetRumble(0, 0.25f, 1.0f, 0.5f);
+  EXPECT_NEAR(pad.rumbleLow(), 0.25f, 1e-3);
+  EXPECT_NEAR(pad.rumbleHigh(), 1.0f, 1e-3);
   pad.SetAxis(0, -0.55f);
   engine.StepFrame(0.02f);
   EXPECT_NEAR(Input::GetAxis("Steer"), -0.5f, 1e-3) << "dead zone 0.1 rescales the rest";
