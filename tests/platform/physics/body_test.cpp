@@ -143,6 +143,24 @@ TEST_F(BodyTest, SwitchingCollisionsAndKinematicTakesEffectAtTheNextStep) {
   EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f) << "lands again";
 }
 
+TEST_F(BodyTest, ChildCollidersCompoundIntoTheBodyAndFollowReparenting) {
+  Road(50, 5);
+  GameObject& cart = DynamicBox("Cart", {0, 3, 0}, 10, {2, 0.2f, 2});
+  GameObject& mast = Create("Mast", {5, 0.5f, 0});
+  mast.AddComponent<BoxCollider>(Vector3(0.2f, 1, 0.2f));
+  Steps(5);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({5, 5, 0}, Vector3::down, hit, 10));
+  EXPECT_EQ(hit.rigidbody, nullptr) << "a lone collider is static";
+  mast.transform().SetParent(&cart.transform(), false);
+  mast.transform().SetLocalPosition({0.8f, 0.6f, 0});
+  Steps(200);
+  ASSERT_TRUE(Physics::Raycast(cart.transform().TransformPoint({0.8f, 3, 0}), Vector3::down, hit, 10));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Mast");
+  EXPECT_EQ(hit.rigidbody, cart.GetComponent<Rigidbody>()) << "the child's collider is part of the cart";
+  EXPECT_NEAR(cart.transform().position().y, 0.1f, 0.03f) << "the cart landed with its mast";
+}
+
 TEST_F(BodyTest, DeactivatedObjectLeavesTheWorld) {
   Road(50, 5);
   GameObject& box = DynamicBox("Crate", {0, 3, 0}, 5);

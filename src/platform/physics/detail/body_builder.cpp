@@ -93,6 +93,8 @@ void WorldImpl::Resolve() {
     }
   }
   for (auto& c : colliders) {
+    // A collider moved under another parent may now belong to another body.
+    if (c->collider->transform().parent() != c->parent) topologyDirty = true;
     const int layer = c->collider->gameObject().layer();
     const bool meshChanged = c->desc.kind == ShapeDesc::Kind::Mesh && c->desc.mesh &&
                              c->desc.mesh->version != c->meshVersion;
@@ -107,6 +109,7 @@ void WorldImpl::Resolve() {
   if (topologyDirty) {
     topologyDirty = false;
     for (auto& c : colliders) {
+      c->parent = c->collider->transform().parent();
       Rigidbody* rb = c->collider->attachedRigidbody();
       BodyState* wanted = rb ? Find(rb) : nullptr;
       if (wanted == c->body) continue;

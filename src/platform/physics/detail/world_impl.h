@@ -41,6 +41,7 @@ struct ColliderState {
   Vector3 lastPosition;
   Quaternion lastRotation;
   int layer = 0;
+  const Transform* parent = nullptr;  // seen at the last attach, to notice re-parenting
   bool trigger = false;
   bool needsShape = true;
   bool inWorld = false;
