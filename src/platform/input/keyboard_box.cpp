@@ -10,7 +10,6 @@ namespace eng {
 
 namespace {
 
-constexpr float kTextScale = 3.0f;  // stb's font is about 7 pixels tall
 
 void AddQuad(std::vector<Vertex2D>& v, std::vector<uint16_t>& idx, float x0, float y0, float x1, float y1, Color32 c) {
   const auto base = static_cast<uint16_t>(v.size());
@@ -22,7 +21,9 @@ void AddQuad(std::vector<Vertex2D>& v, std::vector<uint16_t>& idx, float x0, flo
                          static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
 }
 
-void AddText(std::vector<Vertex2D>& v, std::vector<uint16_t>& idx, float x, float y, const std::string& text, Color32 c) {
+// stb's font is about 7 pixels tall before scaling.
+void AddText(std::vector<Vertex2D>& v, std::vector<uint16_t>& idx, float x, float y, float scale, const std::string& text,
+             Color32 c) {
   struct FontVertex {
     float x, y, z;
     unsigned char color[4];
@@ -35,7 +36,7 @@ void AddText(std::vector<Vertex2D>& v, std::vector<uint16_t>& idx, float x, floa
   for (int q = 0; q < count && v.size() + 4 < 65535; ++q) {
     const FontVertex& a = quads[static_cast<size_t>(q) * 4];
     const FontVertex& b = quads[static_cast<size_t>(q) * 4 + 2];
-    AddQuad(v, idx, x + a.x * kTextScale, y + a.y * kTextScale, x + b.x * kTextScale, y + b.y * kTextScale, c);
+    AddQuad(v, idx, x + a.x * scale, y + a.y * scale, x + b.x * scale, y + b.y * scale, c);
   }
 }
 
@@ -43,7 +44,7 @@ void AddText(std::vector<Vertex2D>& v, std::vector<uint16_t>& idx, float x, floa
 
 void DrawKeyboardBox(const TouchScreenKeyboard& keyboard) {
   const Vector2 screen = Draw2D::screenSize();
-  const float height = 90.0f;
+  const float height = 96.0f;
   const float top = screen.y - height;
   std::vector<Vertex2D> v;
   std::vector<uint16_t> idx;
@@ -53,8 +54,8 @@ void DrawKeyboardBox(const TouchScreenKeyboard& keyboard) {
   if (keyboard.options().secure) shown.assign(shown.size(), '*');
   const bool placeholder = shown.empty();
   if (placeholder) shown = keyboard.options().placeholder;
-  AddText(v, idx, 26, top + 26, shown + (placeholder ? "" : "_"), placeholder ? Color32{140, 140, 140, 255} : Color32{10, 10, 10, 255});
-  AddText(v, idx, 26, top + 68, "Return: done   Escape: cancel", {200, 200, 200, 255});
+  AddText(v, idx, 26, top + 26, 3.0f, shown + (placeholder ? "" : "_"), placeholder ? Color32{140, 140, 140, 255} : Color32{10, 10, 10, 255});
+  AddText(v, idx, 26, top + 70, 2.0f, "Return: done   Escape: cancel", {200, 200, 200, 255});
   Draw2D::SetClipRect(nullptr);
   Draw2D::Triangles(0, v.data(), v.size(), idx.data(), idx.size());
 }
