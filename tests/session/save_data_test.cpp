@@ -4,6 +4,8 @@
 
 #include "economy/collectable_manager.h"
 #include "economy/vehicle_manager.h"
+#include "platform/services/analytics/analytics_database.h"
+#include "services/cloud_services_manager.h"
 #include "session/save_data_manager.h"
 #include "session_fixture.h"
 
@@ -87,6 +89,25 @@ TEST_F(SaveDataTest, OlderLayoutMovesOverOnceWithCashRoundedToEven) {
   EXPECT_EQ(Load().PlayerAnalytics.PlayerCash, 250);
 }
 
+TEST_F(SaveDataTest, EachOlderBikeKeyOwnsItsBike) {
+  struct Case {
+    const char* key;
+    size_t bike;
+  };
+  for (Case c : {Case{"Zeredo T2000 TD", 1}, Case{"Zeredo T2000 TDX", 1}, Case{"Vize Der XTG", 2},
+                 Case{"Vuvudu 2004 Turbo", 3}, Case{"Vuvudu 2006 Turbo X", 3}}) {
+    SCOPED_TRACE(c.key);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt(c.key, 1);
+    PlayerPrefs::SetInt("Vuvudu 2006 Turbo", 1);  // a near name owns nothing
+    Restart();
+    Catalogue();
+    std::vector<bool> owned(4, false);
+    owned[0] = owned[c.bike] = true;
+    EXPECT_EQ(Load().PlayerAnalytics.vehicleOwnership, owned);
+  }
+}
+
 TEST_F(SaveDataTest, StoredListsGrowToTheCatalogueButNeverShrink) {
   AnalyticsStore stored;
   stored.HasMergedBackToSaveDataManager = true;
@@ -131,6 +152,7 @@ TEST_F(SaveDataTest, UnreadableRecordIsKeptAsBackupAndReplacedByAGrownDefault) {
   PlayerPrefs::SetString("SavedData_Settings", "AAAA");
   Restart();
   Catalogue();
+  Create("Cloud").AddComponent<CloudServicesManager>();
   SaveDataManager& save = Load();
   EXPECT_TRUE(Logged(errors_, "Load data serialization failed! Reason: "));
   EXPECT_EQ(PlayerPrefs::GetString(SaveDataManager::BackupKey(SaveDataTypes::SavedData_Analytics)),
@@ -140,6 +162,13 @@ TEST_F(SaveDataTest, UnreadableRecordIsKeptAsBackupAndReplacedByAGrownDefault) {
   EXPECT_EQ(save.PlayerAnalytics.collectables.size(), 3u);
   EXPECT_EQ(save.PlayerAnalytics.vehicleOwnership.size(), 4u);
   EXPECT_EQ(save.PlayerAnalytics.ownedStatUpgradeTier.size(), 4u);
+
+  // Both failures reach the crash reporter as non-fatal errors once the cloud is up.
+  ASSERT_TRUE(RunUntilCloudReady(CloudServicesManager::IsInitialised));
+  SetAnalyticsService(nullptr);
+  AnalyticsRecords records = ReadAnalyticsDatabase(folder_ / "analytics.sqlite");
+  ASSERT_EQ(records.errors.size(), 2u);
+  EXPECT_EQ(records.errors[0].message.rfind("Load data serialization failed! Reason: ", 0), 0u);
 }
 
 TEST_F(SaveDataTest, DeleteSaveDataStartsOverAndStoresTheDefaults) {

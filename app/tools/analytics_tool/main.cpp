@@ -31,7 +31,18 @@ void PrintTables(const eng::AnalyticsRecords& r) {
   for (const auto& e : r.errors) std::printf("  %-18.3f %-9s %s %s\n", e.time, e.kind.c_str(), e.type.c_str(), e.message.c_str());
 }
 
-// One row per event name, one dot per event at its time.
+void Fill(eng::Image& image, int x0, int y0, int x1, int y1, uint8_t r, uint8_t g, uint8_t b) {
+  for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {
+      uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
+    }
+}
+
+// One row per event name (listed on stdout), one mark per event at its time; grey ticks mark
+// whole seconds from the first event.
 bool Plot(const eng::AnalyticsRecords& r, const std::string& file) {
   constexpr int kWidth = 800, kRowHeight = 16, kMargin = 8;
   std::map<std::string, int> rows;
@@ -42,20 +53,22 @@ bool Plot(const eng::AnalyticsRecords& r, const std::string& file) {
   image.width = kWidth;
   image.height = std::max(1, row) * kRowHeight + 2 * kMargin;
   image.rgba.assign(size_t(image.width) * size_t(image.height) * 4, 255);
+  for (int i = 0; i < row; ++i) {
+    int y = kMargin + i * kRowHeight + kRowHeight / 2;
+    Fill(image, kMargin, y, kWidth - kMargin, y + 1, 225, 225, 225);
+  }
   if (!r.events.empty()) {
     double first = r.events.front().time, last = r.events.back().time;
-    double span = std::max(last - first, 1e-3);
+    double span = std::max(last - first, 1e-3);  // seconds
+    auto xOf = [&](double t) { return kMargin + int((t - first) / span * (kWidth - 2 * kMargin - 1)); };
+    for (double second = 0; second <= span && second < 10000; second += 1)
+      Fill(image, xOf(first + second), 0, xOf(first + second) + 1, kMargin / 2, 160, 160, 160);
     for (const auto& e : r.events) {
-      int x = kMargin + int((e.time - first) / span * (kWidth - 2 * kMargin - 1));
+      int x = xOf(e.time);
       int y = kMargin + rows[e.name] * kRowHeight + kRowHeight / 2;
-      for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          size_t at = (size_t(y + dy) * size_t(kWidth) + size_t(std::clamp(x + dx, 0, kWidth - 1))) * 4;
-          image.rgba[at] = 30;
-          image.rgba[at + 1] = uint8_t(60 + 40 * (rows[e.name] % 4));
-          image.rgba[at + 2] = 200;
-        }
+      Fill(image, x - 1, y - 4, x + 2, y + 5, 30, uint8_t(60 + 40 * (rows[e.name] % 4)), 200);
     }
+    std::printf("%.3f s from the first event to the last\n", span);
   }
   for (const auto& [name, index] : rows) std::printf("row %d: %s\n", index, name.c_str());
   return eng::Png::Write(file, image);
