@@ -62,7 +62,12 @@ bool InstallDesktopBackends(Engine& engine, const FrontEndOptions& options) {
   } else {
     auto sdl = std::make_unique<SdlInput>();
     sdl->SetPixelScale(window->pixelScale());
-    sdl->SetOtherEventHandler([window](const SDL_Event& e) { window->Handle(e); });
+    // The handler lives inside the backend, so the raw pointer back to it stays valid.
+    SdlInput* backend = sdl.get();
+    sdl->SetOtherEventHandler([window, backend](const SDL_Event& e) {
+      window->Handle(e);
+      backend->SetPixelScale(window->pixelScale());  // a window moved to another screen may change it
+    });
     engine.AddSystem(std::make_unique<InputSystem>(std::move(sdl), std::move(axes)));
   }
   engine.AddSystem(std::make_unique<RenderSystem>(std::move(device)));
