@@ -60,6 +60,23 @@ TEST_F(BodyTest, ForceModesChangeVelocityByTheirOwnRules) {
   }
 }
 
+TEST_F(BodyTest, RestingBodyFallsAsleepAndWakesWhenPushed) {
+  Road(50, 5);
+  GameObject& box = DynamicBox("Crate", {-2, 0.5f, 2}, 5);
+  auto& body = *box.GetComponent<Rigidbody>();
+  Steps(400);
+  EXPECT_TRUE(body.IsSleeping());
+  body.AddForce({0, 0, 100}, ForceMode::Impulse);
+  Steps(1);
+  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_GT(body.velocity().z, 10);
+  body.Sleep();
+  EXPECT_TRUE(body.IsSleeping());
+  EXPECT_EQ(body.velocity(), Vector3::zero);
+  body.WakeUp();
+  EXPECT_FALSE(body.IsSleeping());
+}
+
 TEST_F(BodyTest, KinematicBodyPushesDynamicOne) {
   Road(100, 5);
   GameObject& pusher = DynamicBox("Car", {0, 0.6f, -3}, 1000, {2, 1, 2});
