@@ -47,34 +47,33 @@ class UiTweener : public Component {
   float delayLeft_ = 0;  // seconds
 };
 
-// Alpha of the widget or panel on the same object.
-class TweenAlpha : public UiTweener {
+// A tween between two values of one type.
+template <typename Value>
+class UiValueTween : public UiTweener {
  public:
-  float from = 1, to = 1;
+  Value from{}, to{};
+};
+
+// Alpha of the widget or panel on the same object.
+class TweenAlpha : public UiValueTween<float> {
  protected:
   void Apply(float t) override;
 };
 
 // Colour of the widget on the same object.
-class TweenColor : public UiTweener {
- public:
-  Color from = Color::white, to = Color::white;
+class TweenColor : public UiValueTween<Color> {
  protected:
   void Apply(float t) override;
 };
 
 // Local position, UI units.
-class TweenPosition : public UiTweener {
- public:
-  Vector3 from, to;
+class TweenPosition : public UiValueTween<Vector3> {
  protected:
   void Apply(float t) override;
 };
 
 // Local scale.
-class TweenScale : public UiTweener {
- public:
-  Vector3 from = Vector3::one, to = Vector3::one;
+class TweenScale : public UiValueTween<Vector3> {
  protected:
   void Apply(float t) override;
 };

@@ -7,29 +7,7 @@
 namespace eng {
 
 void UiLabel::SetText(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
-  block_.reset();
-}
-
-void UiLabel::SetFontSize(float size) {
-  fontSize_ = size;
-  block_.reset();
-}
-
-void UiLabel::SetAlignment(TextAlignment alignment) {
-  alignment_ = alignment;
-  block_.reset();
-}
-
-void UiLabel::SetOverflow(TextOverflow overflow) {
-  overflow_ = overflow;
-  block_.reset();
-}
-
-void UiLabel::SetLineSpacing(float spacing) {
-  lineSpacing_ = spacing;
-  block_.reset();
+  if (text != text_) Change(text_, std::move(text));
 }
 
 const TextBlock* UiLabel::Process() {

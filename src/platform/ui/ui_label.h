@@ -24,13 +24,13 @@ class UiLabel : public UiWidget {
   const std::string& text() const { return text_; }
   void SetText(std::string text);
   float fontSize() const { return fontSize_; }
-  void SetFontSize(float size);
+  void SetFontSize(float size) { Change(fontSize_, size); }
   TextAlignment alignment() const { return alignment_; }
-  void SetAlignment(TextAlignment alignment);
+  void SetAlignment(TextAlignment alignment) { Change(alignment_, alignment); }
   TextOverflow overflow() const { return overflow_; }
-  void SetOverflow(TextOverflow overflow);
+  void SetOverflow(TextOverflow overflow) { Change(overflow_, overflow); }
   float lineSpacing() const { return lineSpacing_; }
-  void SetLineSpacing(float spacing);
+  void SetLineSpacing(float spacing) { Change(lineSpacing_, spacing); }
 
   // Size of the laid-out text in UI units, and the font size it was laid out at (below
   // fontSize() when shrunk). Lays out again first if anything changed.
@@ -41,6 +41,11 @@ class UiLabel : public UiWidget {
   void Fill(UiMesh& mesh, UiResources& resources, float pixelsPerUnit) override;
 
  private:
+  template <typename T>
+  void Change(T& field, T value) {
+    field = std::move(value);
+    block_.reset();
+  }
   // Lays out when the text, settings or width changed; resizes for the free overflows.
   const TextBlock* Process();
 

@@ -69,6 +69,16 @@ void ReadTween(UiTweener& t, const LayoutFields& f) {
       "method", {"Linear", "EaseIn", "EaseOut", "EaseInOut"}, static_cast<int>(t.method)));
 }
 
+// Tweens read their common settings and their two values with the reader of the value type.
+template <typename T, typename Value>
+void RegisterTween(const std::string& type, Value (LayoutFields::*read)(std::string_view, Value) const) {
+  UiComponentRegistry::Register<T>(type, [read](T& t, const LayoutFields& f) {
+    ReadTween(t, f);
+    t.from = (f.*read)("from", t.from);
+    t.to = (f.*read)("to", t.to);
+  });
+}
+
 }  // namespace
 
 void RegisterUiKitComponents() {
@@ -122,26 +132,10 @@ void RegisterUiKitComponents() {
         f.Choice("movement", {"Vertical", "Horizontal", "Both"}, static_cast<int>(s.movement)));
     s.scrollWheelFactor = f.Float("scrollWheelFactor", s.scrollWheelFactor);
   });
-  UiComponentRegistry::Register<TweenAlpha>("TweenAlpha", [](TweenAlpha& t, const LayoutFields& f) {
-    ReadTween(t, f);
-    t.from = f.Float("from", t.from);
-    t.to = f.Float("to", t.to);
-  });
-  UiComponentRegistry::Register<TweenColor>("TweenColor", [](TweenColor& t, const LayoutFields& f) {
-    ReadTween(t, f);
-    t.from = f.Colour("from", t.from);
-    t.to = f.Colour("to", t.to);
-  });
-  UiComponentRegistry::Register<TweenPosition>("TweenPosition", [](TweenPosition& t, const LayoutFields& f) {
-    ReadTween(t, f);
-    t.from = f.Vec3("from", t.from);
-    t.to = f.Vec3("to", t.to);
-  });
-  UiComponentRegistry::Register<TweenScale>("TweenScale", [](TweenScale& t, const LayoutFields& f) {
-    ReadTween(t, f);
-    t.from = f.Vec3("from", t.from);
-    t.to = f.Vec3("to", t.to);
-  });
+  RegisterTween<TweenAlpha>("TweenAlpha", &LayoutFields::Float);
+  RegisterTween<TweenColor>("TweenColor", &LayoutFields::Colour);
+  RegisterTween<TweenPosition>("TweenPosition", &LayoutFields::Vec3);
+  RegisterTween<TweenScale>("TweenScale", &LayoutFields::Vec3);
 }
 
 }  // namespace eng

@@ -4,16 +4,12 @@
 
 namespace eng {
 
-UiRect* UiRect::parentRect() const {
-  for (Transform* t = transform().parent(); t; t = t->parent()) {
-    if (auto* r = t->gameObject().GetComponent<UiRect>()) return r;
-  }
-  return nullptr;
-}
-
 float UiRect::finalAlpha() const {
-  UiRect* parent = parentRect();
-  return localAlpha() * (parent ? parent->finalAlpha() : 1.0f);
+  float alpha = 1;
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    for (UiRect* r : t->gameObject().GetComponents<UiRect>()) alpha *= r->localAlpha();
+  }
+  return alpha;
 }
 
 UiCorners CornersOf(const Transform& t, float xMin, float yMin, float xMax, float yMax) {

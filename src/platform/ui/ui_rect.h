@@ -17,10 +17,9 @@ class UiRect : public Component {
  public:
   virtual std::optional<UiCorners> worldCorners() const = 0;
   virtual float localAlpha() const = 0;
-  // Own alpha times the alpha of the nearest UiRect above.
+  // The alpha things on this object are drawn with: the product of the alphas of every UiRect
+  // on this object and on each object above it (a panel and a widget may share an object).
   float finalAlpha() const;
-  // The nearest UiRect on an ancestor object (not this one).
-  UiRect* parentRect() const;
 };
 
 // The corners of a rectangle in a transform's local space, in UiCorners order.

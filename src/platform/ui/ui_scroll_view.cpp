@@ -52,36 +52,29 @@ void UiScrollView::ScrollBy(float steps) {
   MoveBy(move);
 }
 
-void UiScrollView::ResetPosition() {
-  Transform* c = content.get();
-  UiPanel* panel = GetComponent<UiPanel>();
-  if (!c || !panel) return;
-  Rect view = panel->visibleRect();
-  Rect bounds = contentBounds();
-  Vector3 p = c->localPosition();
-  if (movement != ScrollMovement::Horizontal) p.y += view.yMax() - bounds.yMax();
-  if (movement != ScrollMovement::Vertical) p.x += view.xMin() - bounds.xMin();
-  c->SetLocalPosition(p);
-}
+void UiScrollView::ResetPosition() { Place(true); }
 
-void UiScrollView::Restrict() {
+void UiScrollView::Restrict() { Place(false); }
+
+void UiScrollView::Place(bool toStart) {
   Transform* c = content.get();
   UiPanel* panel = GetComponent<UiPanel>();
   if (!c || !panel) return;
   Rect view = panel->visibleRect();
   Rect bounds = contentBounds();
-  // The shift that brings the content back inside the view along one axis.
-  auto correction = [](float viewMin, float viewMax, float min, float max, bool fromTop) {
-    if (max - min <= viewMax - viewMin) return fromTop ? viewMax - max : viewMin - min;
+  // The shift along one axis that brings the content inside the view; content shorter than
+  // the view, or a reset, lines it up with the view's start (top, or left).
+  auto shift = [toStart](float viewMin, float viewMax, float min, float max, bool startAtMax) {
+    if (toStart || max - min <= viewMax - viewMin) return startAtMax ? viewMax - max : viewMin - min;
     if (min > viewMin) return viewMin - min;
     if (max < viewMax) return viewMax - max;
     return 0.0f;
   };
   Vector3 p = c->localPosition();
   if (movement != ScrollMovement::Horizontal)
-    p.y += correction(view.yMin(), view.yMax(), bounds.yMin(), bounds.yMax(), true);
+    p.y += shift(view.yMin(), view.yMax(), bounds.yMin(), bounds.yMax(), true);
   if (movement != ScrollMovement::Vertical)
-    p.x += correction(view.xMin(), view.xMax(), bounds.xMin(), bounds.xMax(), false);
+    p.x += shift(view.xMin(), view.xMax(), bounds.xMin(), bounds.xMax(), false);
   c->SetLocalPosition(p);
 }
 

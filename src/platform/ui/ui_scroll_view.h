@@ -33,6 +33,7 @@ class UiScrollView : public Component {
 
  private:
   void Restrict();
+  void Place(bool toStart);
 };
 
 // On a list item: its drags and wheel steps scroll the nearest scroll view above it.

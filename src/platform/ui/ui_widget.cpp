@@ -16,7 +16,10 @@ struct Extent {
 // The target's rectangle (or point) in the space of `space`.
 Extent TargetExtent(Transform& target, const Matrix4x4& toSpace) {
   std::optional<UiCorners> corners;
-  if (auto* rect = target.gameObject().GetComponent<UiRect>()) {
+  // A widget's rectangle before a panel's on the same object.
+  UiRect* rect = target.gameObject().GetComponent<UiWidget>();
+  if (!rect) rect = target.gameObject().GetComponent<UiRect>();
+  if (rect) {
     if (auto* widget = dynamic_cast<UiWidget*>(rect)) widget->UpdateAnchors();
     corners = rect->worldCorners();
   }

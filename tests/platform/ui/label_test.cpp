@@ -107,6 +107,12 @@ TEST_F(LabelTest, PanelAndParentAlphaMultiply) {
   child.SetColor({1, 0, 0, 0.8f});
   EXPECT_FLOAT_EQ(child.drawColor().a, 0.2f);
   EXPECT_FLOAT_EQ(child.drawColor().r, 1);
+
+  // A panel sharing its object with a widget still fades what is below it.
+  UiWidget& message = Add<UiWidget>("message", {0, 0}, {10, 10});
+  message.gameObject().AddComponent<UiPanel>().SetAlpha(0.25f);
+  UiLabel& text = Add<UiLabel>("text", {0, 0}, {10, 10}, &message.transform());
+  EXPECT_FLOAT_EQ(text.drawColor().a, 0.25f);
 }
 
 }  // namespace

@@ -18,6 +18,19 @@ class ScreenshotTest : public UiFixture {
     }
     return n;
   }
+  // The sample screen after one frame, as drawn at the given size; also written as a PNG.
+  Image ShootSample(int width, int height, const std::string& file) {
+    ui.SetScreenSizeOverride(Vector2(static_cast<float>(width), static_cast<float>(height)));
+    EXPECT_NE(LoadSample(), nullptr);
+    Frame();
+    Image shot = RasteriseDraw2D(width, height, {0, 0, 0, 255});
+    Png::Write(std::string(VANDRELL_UI_TEST_OUTPUT) + "/" + file, shot);
+    return shot;
+  }
+  GameObject* LoadSample() {
+    return LoadUiLayoutFile(std::string(VANDRELL_DATA_DIR) + "/ui/sample_screen.json",
+                            &root->transform());
+  }
   static void ExpectNear(Color32 actual, Color32 expected, int tolerance, const char* what) {
     EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
     EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
@@ -26,12 +39,7 @@ class ScreenshotTest : public UiFixture {
 };
 
 TEST_F(ScreenshotTest, SampleScreenShowsItsLabelsSpritesAndButtons) {
-  GameObject* screen =
-      LoadUiLayoutFile(std::string(VANDRELL_DATA_DIR) + "/ui/sample_screen.json", &root->transform());
-  ASSERT_NE(screen, nullptr);
-  Frame();
-  Image shot = RasteriseDraw2D(1280, 720, {0, 0, 0, 255});
-  Png::Write(std::string(VANDRELL_UI_TEST_OUTPUT) + "/sample_screen.png", shot);
+  Image shot = ShootSample(1280, 720, "sample_screen.png");
 
   // Design units map 1:1 to pixels here: UI (x, y) is pixel (640 + x, 360 - y).
   ExpectNear(shot.GetPixel(20, 700), {0x1B, 0x28, 0x38}, 1, "background");
@@ -54,13 +62,7 @@ TEST_F(ScreenshotTest, SampleScreenShowsItsLabelsSpritesAndButtons) {
 }
 
 TEST_F(ScreenshotTest, OnAFourByThreeScreenTheDesignStaysWholeAndTheBackgroundFills) {
-  ui.SetScreenSizeOverride(Vector2{1024, 768});
-  ASSERT_NE(LoadUiLayoutFile(std::string(VANDRELL_DATA_DIR) + "/ui/sample_screen.json",
-                             &root->transform()),
-            nullptr);
-  Frame();
-  Image shot = RasteriseDraw2D(1024, 768, {0, 0, 0, 255});
-  Png::Write(std::string(VANDRELL_UI_TEST_OUTPUT) + "/sample_screen_4x3.png", shot);
+  Image shot = ShootSample(1024, 768, "sample_screen_4x3.png");
   // 0.8 pixels per unit over 1280 x 960 units: UI (x, y) is pixel (0.8 (x + 640), 0.8 (480 - y)).
   ExpectNear(shot.GetPixel(1, 1), {0x1B, 0x28, 0x38}, 1, "top-left corner");
   ExpectNear(shot.GetPixel(1022, 766), {0x1B, 0x28, 0x38}, 1, "bottom-right corner");
@@ -71,9 +73,7 @@ TEST_F(ScreenshotTest, OnAFourByThreeScreenTheDesignStaysWholeAndTheBackgroundFi
 }
 
 TEST_F(ScreenshotTest, TheSampleScreensButtonsAreTouchable) {
-  ASSERT_NE(LoadUiLayoutFile(std::string(VANDRELL_DATA_DIR) + "/ui/sample_screen.json",
-                             &root->transform()),
-            nullptr);
+  ASSERT_NE(LoadSample(), nullptr);
   Frame();
   // The caption on top of the button has no hit box of its own.
   EXPECT_EQ(ui.HitTest({490, 450})->name(), "YesButton");
