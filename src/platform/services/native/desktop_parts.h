@@ -1,0 +1,118 @@
+#pragma once
+
+// The pieces of the desktop helper library, one per library class.
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_runtime.h"
+#include "platform/services/native/helper_library.h"
+
+namespace eng::desktop_helper {
+
+// Draws the toast line over the game and delivers notifications when they fall due. Added to
+// the current engine on first use.
+class HelperOverlaySystem final : public EngineSystem {
+ public:
+  static HelperOverlaySystem* ForCurrentEngine();
+
+  void ShowToast(std::string text, float seconds);
+  void HideToast() { toastSecondsLeft_ = 0; }
+  const std::string& toastText() const { return toastText_; }
+  bool toastVisible() const { return toastSecondsLeft_ > 0; }
+
+  void RenderOverlay() override;
+  void AfterFrame() override;
+
+ private:
+  std::string toastText_;
+  float toastSecondsLeft_ = 0;  // seconds of real time
+};
+
+class DesktopToasts final : public NativeToasts {
+ public:
+  void Show(const NativeContext& context, const std::string& text, int length) override;
+  void Hide() override;
+};
+
+// Rumble on the first connected controller; nothing without one.
+class DesktopVibration final : public NativeVibration {
+ public:
+  void DoHapticFeedback(const NativeActivity& activity, const NativeContext& context, int type) override;
+  void DoVibrate(const NativeContext& context, int64_t durationMilliseconds, int amplitude) override;
+  void StopVibrate() override;
+};
+
+class DesktopAppInfo final : public NativeAppInfo {
+ public:
+  DesktopAppInfo(std::string packageName, std::vector<std::string> installedPackages)
+      : packageName_(std::move(packageName)), installed_(std::move(installedPackages)) {}
+  int64_t GetInstallTimestamp(const NativeContext& context) override;
+  std::string GetSelfPackageName(const NativeContext&) override { return packageName_; }
+  std::string GetPackageList(const NativeContext& context, const std::string& searchString) override;
+
+ private:
+  std::string packageName_;
+  std::vector<std::string> installed_;
+};
+
+class DesktopSystemInfo final : public NativeSystemInfo {
+ public:
+  int64_t GetMillisecondsSinceBoot() override;
+  bool HasNotchCutout(const NativeActivity&, const NativeContext&) override { return false; }
+  std::optional<std::vector<int>> GetSafeZone(const NativeActivity& activity, const NativeContext& context,
+                                              bool alsoAvoidNavigationArea) override;
+  void OpenSettingsApp(const NativeActivity& activity, const NativeContext& context) override;
+  int GetDensity(const NativeContext& context) override;
+  float GetXDPI(const NativeContext& context) override;
+  float GetYDPI(const NativeContext& context) override;
+  int64_t GetAvailableMemory() override;
+  int64_t GetUsedMemory() override;
+  int64_t GetTotalMemory() override;
+  int64_t GetMaxMemory() override;
+  int64_t GetFreeMemory() override;
+};
+
+// Notifications wait for their time, then go to the desktop's notification service on the
+// session bus, or to the log when there is none.
+class DesktopNotifications final : public NativeLocalNotifications {
+ public:
+  void CreateNotificationGroup(const NativeContext& context, const std::string& groupId,
+                               const std::string& groupName) override;
+  void CreateNotificationChannel(const NativeContext& context, const std::string& channelId,
+                                 const std::string& groupId, const std::string& channelName,
+                                 const std::string& channelDescription, bool showOnStatusBar, bool playSound,
+                                 bool showHeadsUp) override;
+  void SendNotification(const NativeContext& context, const NativeActivity& activity, int32_t notificationId,
+                        const std::string& channelId, const std::string& msgTitle, const std::string& msgBody,
+                        int32_t sendAfterSeconds, const std::string& smallIconName, const std::string& largeIconName,
+                        bool dismissAfterTapped) override;
+  void CancelNotification(const NativeContext& context, const NativeActivity& activity,
+                          int32_t notificationId) override;
+  std::string GetLaunchIntentExtras(const NativeActivity&) override { return ""; }
+
+  // Sends those that are due; the overlay system calls it every frame.
+  void DeliverDue();
+  size_t pendingCount() const { return pending_.size(); }
+
+ private:
+  void Drop(int32_t notificationId);
+
+  struct Pending {
+    int32_t id;
+    std::string title, body;
+    std::chrono::steady_clock::time_point due;
+  };
+  std::vector<Pending> pending_;
+  std::map<std::string, std::string> channelNames_;  // id -> name
+};
+
+// True when the desktop's notification service took it; false (nothing sent) without one.
+bool SendDesktopNotification(const std::string& appName, const std::string& title, const std::string& body);
+
+// The notifications of the current desktop library, for the overlay's per-frame delivery.
+DesktopNotifications* CurrentDesktopNotifications();
+
+}  // namespace eng::desktop_helper
