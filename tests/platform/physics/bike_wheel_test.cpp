@@ -200,6 +200,26 @@ TEST_F(BikeWheelTest, HoldsStillOnTenDegreeSlopeWithBrakes) {
   EXPECT_LT(bike.speed, 0.05f);
 }
 
+TEST_F(BikeWheelTest, SameRideGivesTheSamePoseEveryTime) {
+  auto ride = [this] {
+    Engine fresh;
+    fresh.time().fixedDeltaTime = kStep;
+    PhysicsWorld::Install(fresh);
+    fresh.scene().CreateObject("Road").AddComponent<MeshCollider>(GridMesh(400, 8));
+    TestRider& bike = Bike({0, 0.05f, -100});
+    bike.throttle = 1;
+    fresh.RunFrames(300, kStep);
+    bike.steer = 0.6f;
+    fresh.RunFrames(200, kStep);
+    return std::make_pair(bike.transform().position(), bike.transform().rotation());
+  };
+  const auto first = ride();
+  const auto second = ride();
+  EXPECT_EQ(first.first, second.first);
+  EXPECT_EQ(first.second, second.second);
+  EXPECT_GT(first.first.z, -90) << "it actually rode";
+}
+
 TEST_F(BikeWheelTest, DisabledWheelExertsNothing) {
   Road(200, 10);
   TestRider& bike = Bike({0, 0.05f, 0});

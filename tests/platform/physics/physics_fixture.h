@@ -42,7 +42,7 @@ class PhysicsTest : public ::testing::Test {
 
   GameObject& Create(const std::string& name, const Vector3& position = Vector3::zero,
                      const Quaternion& rotation = Quaternion::identity) {
-    GameObject& object = engine.scene().CreateObject(name);
+    GameObject& object = Engine::Current().scene().CreateObject(name);  // a test may run a second engine
     object.transform().SetPositionAndRotation(position, rotation);
     return object;
   }
