@@ -8,7 +8,7 @@ namespace {
 
 // Guards against corrupt lengths: no save record comes near these.
 constexpr int32_t kMaxMembers = 4096;
-constexpr int32_t kMaxArrayLength = 1 << 24;
+constexpr int32_t kMaxArrayLength = 1 << 20;
 constexpr int kMaxNesting = 64;
 
 struct MemberInfo {

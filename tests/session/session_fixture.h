@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -12,18 +11,16 @@
 
 #include "platform/engine.h"
 #include "platform/services.h"
+#include "../platform/io/temp_folder.h"
 
 namespace vandrell::test {
 
 // A fresh headless engine over its own data folder and preference store, with the local
 // analytics service writing into that folder.
-class SessionTest : public ::testing::Test {
+class SessionTest : public eng::test::TempDataFolder {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vandrell-session-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    SetPersistentDataPath(folder_);
+    TempDataFolder::SetUp();
     PlayerPrefs::Open(folder_ / "prefs.sqlite");
     MainThreadDispatcher::Clear();
     UseAnalytics({});
@@ -38,10 +35,7 @@ class SessionTest : public ::testing::Test {
     Log::RemoveListener(logToken_);
     SetAnalyticsService(nullptr);
     MainThreadDispatcher::Clear();
-    PlayerPrefs::Close();
-    SetPersistentDataPath({});
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
+    TempDataFolder::TearDown();
   }
 
   void UseAnalytics(LocalAnalyticsOptions options) {
@@ -76,7 +70,6 @@ class SessionTest : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path folder_;
   std::unique_ptr<Engine> engine_;
   std::vector<std::string> infos_, errors_;
   int logToken_ = 0;

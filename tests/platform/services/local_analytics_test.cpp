@@ -1,31 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <future>
 
+#include "../io/temp_folder.h"
 #include "platform/services/analytics/analytics_database.h"
 #include "platform/services/analytics/analytics_service.h"
 
 namespace eng {
 namespace {
 
-class LocalAnalyticsTest : public ::testing::Test {
+class LocalAnalyticsTest : public test::TempDataFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vandrell-analytics-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   std::unique_ptr<AnalyticsService> Service(bool failStart = false) {
     return MakeLocalAnalyticsService({.databaseFile = db(), .startDelayMilliseconds = 1, .failStart = failStart});
   }
   std::filesystem::path db() const { return folder_ / "analytics.sqlite"; }
-
-  std::filesystem::path folder_;
 };
 
 TEST_F(LocalAnalyticsTest, AvailabilityArrivesOnAWorkerThreadAndTheSwitchMakesItFail) {
