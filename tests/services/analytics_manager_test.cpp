@@ -50,6 +50,8 @@ TEST_F(AnalyticsTest, CallsBeforeStartUpAreReplayedInOrderOneFrameAfterAvailabil
   AnalyticsManager::LogEvent("Empty Label", "", "x");
   AnalyticsManager::SetUserProperty("personalised", "yes");
   AnalyticsManager::LogError("broken thing");
+  AnalyticsManager::LogException(std::runtime_error("thrown thing"));
+  AnalyticsManager::LogEvent("Obsolete", "two strings");
   AnalyticsManager::LogEvent("Third", "f", 2.5f);
   int initialisedAtFrame = -1;
   auto token = CloudServicesManager::OnCloudInitialised.Subscribe([&] { initialisedAtFrame = Time::frameCount(); });
@@ -67,8 +69,12 @@ TEST_F(AnalyticsTest, CallsBeforeStartUpAreReplayedInOrderOneFrameAfterAvailabil
   EXPECT_EQ(std::get<std::string>(screen.value), "bike_select__main_");
   EXPECT_EQ(std::get<int64_t>(records.events[1].parameters.at(0).value), 1);
   EXPECT_DOUBLE_EQ(std::get<double>(records.events[3].parameters.at(0).value), 2.5);
-  ASSERT_EQ(records.errors.size(), 1u);
+  ASSERT_EQ(records.errors.size(), 2u);
   EXPECT_EQ(records.errors[0].message, "broken thing");
+  EXPECT_EQ(records.errors[1].kind, "exception");
+  EXPECT_EQ(records.errors[1].type, "std::runtime_error");
+  EXPECT_EQ(records.errors[1].message, "thrown thing");
+  EXPECT_TRUE(Logged(errors_, "Event logging needs a category"));
   EXPECT_EQ(records.userProperties.size(), 1u);
   EXPECT_EQ(records.crashKeys.size(), 1u);
   EXPECT_EQ(records.userIds.size(), 2u);
