@@ -97,8 +97,9 @@ void BuildGameScene(Engine& engine) {
   const std::vector<CityPlan> cities = GenerateDrivingMaps();
   GameObject& managers = scene.CreateObject("Managers");
   AddCatalogues(managers, session["placeholderCatalogue"], cities);
-  managers.AddComponent<SaveDataManager>();
+  // Before the saved records, so a record that fails to load is reported once the cloud is up.
   AddCloud(scene, session["cloud"]);
+  managers.AddComponent<SaveDataManager>();
   AddOtherManagers(managers);
   AddGameManager(scene, session["game"], BuildMapRoots(scene, cities));
 }

@@ -3,6 +3,7 @@
 #include "ads/ad_manager.h"
 #include "content/game_scene.h"
 #include "economy/vehicle_manager.h"
+#include "platform/services/analytics/analytics_database.h"
 #include "services/cloud_services_manager.h"
 #include "session/game_manager.h"
 #include "session/save_data_manager.h"
@@ -44,6 +45,17 @@ TEST_F(GameSceneTest, StartUpOrderGivesGrownRecordsAndFourMaps) {
   EXPECT_EQ(gm.ActiveMapID(), 0);
   EXPECT_TRUE(gm.MapObjects[0]->activeSelf());
   EXPECT_FALSE(gm.IsPaused());
+}
+
+TEST_F(GameSceneTest, AnUnreadableRecordAtStartUpReachesTheCrashReporter) {
+  PlayerPrefs::SetString("SavedData_Analytics", "damaged");
+  BuildGameScene(engine());
+  ASSERT_TRUE(RunUntilCloudReady(CloudServicesManager::IsInitialised));
+  SetAnalyticsService(nullptr);
+  AnalyticsRecords records = ReadAnalyticsDatabase(folder_ / "analytics.sqlite");
+  ASSERT_EQ(records.errors.size(), 1u);
+  EXPECT_EQ(records.errors[0].message.rfind("Load data serialization failed! Reason: ", 0), 0u);
+  EXPECT_EQ(PlayerPrefs::GetString(SaveDataManager::BackupKey(SaveDataTypes::SavedData_Analytics)), "damaged");
 }
 
 }  // namespace
