@@ -74,6 +74,42 @@ TEST(NrbfTest, SettingsRecordRoundTrips) {
   }
 }
 
+// The settings record spelled out byte by byte as the reference serialiser writes it.
+TEST(NrbfTest, SettingsRecordBytesAreExactlyTheReferenceShape) {
+  std::vector<uint8_t> want;
+  auto bytes = [&](std::initializer_list<int> list) {
+    for (int b : list) want.push_back(uint8_t(b));
+  };
+  auto int32 = [&](int32_t v) {
+    for (int i = 0; i < 4; ++i) want.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+  };
+  auto text = [&](std::string_view t) {
+    want.push_back(uint8_t(t.size()));
+    want.insert(want.end(), t.begin(), t.end());
+  };
+  bytes({0x00});
+  int32(1), int32(-1), int32(1), int32(0);
+  bytes({0x0C});
+  int32(2), text("Vandrell, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
+  bytes({0x05});
+  int32(1), text("SettingsStore"), int32(4);
+  text("SoundEnabled"), text("MusicEnabled"), text("ControlMethod"), text("IsRightHanded");
+  bytes({0, 0, 4, 0, 1, 1});
+  text("GameManager+ControlMethods"), int32(2);
+  bytes({1});
+  int32(2);
+  bytes({1, 0});  // sound on, music off
+  bytes({0x05});
+  int32(-3), text("GameManager+ControlMethods"), int32(1), text("value__");
+  bytes({0, 8});
+  int32(2), int32(1);  // Tilt
+  bytes({1, 0x0B});
+
+  SettingsStore record(true, false, GameManager::ControlMethods::Tilt);
+  GrowableBuffer buffer = Serialized(record);
+  EXPECT_EQ(std::vector<uint8_t>(buffer.written().begin(), buffer.written().end()), want);
+}
+
 TEST(NrbfTest, StreamHasTheReferenceSerialiserShapes) {
   GrowableBuffer settings = Serialized(SettingsStore());
   auto bytes = settings.written();
