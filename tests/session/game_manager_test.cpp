@@ -421,5 +421,46 @@ TEST_F(GameManagerTest, BackKeyGoesBackAndTheFlashResetsToBlack) {
   EXPECT_EQ(sprite.color(), Color::black);
 }
 
+TEST_F(GameManagerTest, ControlSelectionIsOfferedJustBeforeTheRide) {
+  struct ControllerInput : InputStandIn {
+    bool IsControllerActive() const override { return true; }
+  };
+  struct Case {
+    bool always, firstLaunch, hasSelected, controller, asked;
+  };
+  for (Case c : {Case{true, false, false, false, true}, Case{true, false, false, true, false},
+                 Case{false, true, false, true, true}, Case{false, true, true, false, false},
+                 Case{false, false, false, false, false}}) {
+    Restart();
+    GameManager& gm = Build();
+    if (c.controller) InputManager::Instance = &Create("Pad").AddComponent<ControllerInput>();
+    gm.AlwaysAskControlSelection = c.always;
+    gm.AskControlSelectionFirstLaunch = c.firstLaunch;
+    save->PlayerAnalytics.HasSelectedControls = c.hasSelected;
+    StartFrame();
+    gm.EnterGame();
+    engine().RunFrames(80, 0.02f);
+    ASSERT_GE(screens->shown.size(), 2u);
+    EXPECT_EQ(screens->shown.back(), Screen::Ingame);
+    EXPECT_EQ(screens->shown[screens->shown.size() - 2] == Screen::ControlSelect, c.asked)
+        << c.always << c.firstLaunch << c.hasSelected << c.controller;
+  }
+}
+
+TEST_F(GameManagerTest, SetMapMovesTheRiddenBikeToTheSpawnPoint) {
+  GameManager& gm = Build();
+  gm.SpawnPositions[1]->SetPosition({10, 2, -30});
+  gm.SpawnPositions[1]->SetRotation(Quaternion::Euler(0, 90, 0));
+  GameObject& bike = Create("BikeContainer");
+  vehicles->active.Container = &bike;
+  vehicles->hasActive = true;
+  StartFrame();
+  gm.SetMap(1);
+  EXPECT_EQ(gm.ActiveMapID(), 1);
+  EXPECT_EQ(bike.transform().position(), Vector3(10, 2, -30));
+  EXPECT_NEAR(bike.transform().eulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(gm.SpawnPosition(), Vector3(10, 2, -30));
+}
+
 }  // namespace
 }  // namespace vandrell
