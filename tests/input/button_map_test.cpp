@@ -5,6 +5,7 @@
 #include <string>
 
 #include "input/button_map.h"
+#include "platform/input/input_axes.h"
 
 namespace vandrell {
 namespace {
@@ -62,6 +63,21 @@ TEST(ButtonMapTest, ShippedMapHasEveryNamedButtonTheGameReads) {
                            "right_bumper", "btn_start", "btn_select", "btn_top", "btn_right",
                            "right_analog_horizontal", "right_analog_vertical"})
     EXPECT_TRUE(names.count(name)) << name;
+}
+
+TEST(ButtonMapTest, ShippedMapReadsOnlyAxesTheEngineDefines) {
+  const eng::AxisLoadResult axes = eng::LoadAxisDefinitions(std::string(VANDRELL_DATA_DIR) + "/input_axes.json");
+  ASSERT_TRUE(axes.error.empty()) << axes.error;
+  std::set<std::string> defined;
+  for (const eng::AxisDefinition& axis : axes.axes) defined.insert(axis.name);
+  for (const ButtonMapping& mapping : LoadButtonMap(DefaultButtonMapPath())) {
+    for (ButtonMapColumn column : {ButtonMapColumn::Keyboard, ButtonMapColumn::Xbox, ButtonMapColumn::Sony,
+                                   ButtonMapColumn::Sony_DS3, ButtonMapColumn::Amazon, ButtonMapColumn::Default}) {
+      for (const std::string& axis : ColumnOf(mapping, column).axes)
+        EXPECT_TRUE(defined.count(axis)) << mapping.RefName << " reads " << axis;
+    }
+  }
+  for (const char* keyboardAxis : {"Vertical_Extra", "Horizontal_Extra"}) EXPECT_TRUE(defined.count(keyboardAxis));
 }
 
 }  // namespace
