@@ -190,6 +190,7 @@ void PhysicsWorld::SimulatePhysics(float dt) {
   w.FlushBodyInputs(dt);
   w.StepWheels(dt);
   w.world.stepSimulation(dt, 0, dt);
+  w.StopFastBodiesAtFirstHit();
   w.ApplyFreezes();
   w.WriteBackPoses();
   w.GatherDebugLines();

@@ -60,6 +60,22 @@ TEST_F(BodyTest, ForceModesChangeVelocityByTheirOwnRules) {
   }
 }
 
+TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+  Physics::SetGravity(Vector3::zero);
+  Create("Wall", {0, 0, 10}).AddComponent<BoxCollider>(Vector3(10, 10, 0.1f));
+  for (CollisionDetectionMode mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous}) {
+    GameObject& shot = Create("Shot", {0, 0, 0});
+    shot.AddComponent<SphereCollider>(0.2f);
+    auto& body = shot.AddComponent<Rigidbody>();
+    body.SetCollisionDetectionMode(mode);
+    body.SetVelocity({0, 0, 300});
+    Steps(10);
+    const bool stopped = shot.transform().position().z < 10;
+    EXPECT_EQ(stopped, mode == CollisionDetectionMode::Continuous) << int(mode);
+    engine.scene().DestroyImmediate(&shot);
+  }
+}
+
 TEST_F(BodyTest, RestingBodyFallsAsleepAndWakesWhenPushed) {
   Road(50, 5);
   GameObject& box = DynamicBox("Crate", {-2, 0.5f, 2}, 5);

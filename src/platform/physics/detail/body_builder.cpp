@@ -308,16 +308,14 @@ void WorldImpl::RebuildBody(BodyState& b) {
   body.setAngularFactor(btVector3(1, 1, 1));
   body.setDamping(0, 0);
   body.updateInertiaTensor();
-  const bool continuous = rb.collisionMode_ != CollisionDetectionMode::Discrete;
-  if (continuous && !b.children.empty()) {
+  // Bullet's own continuous detection only handles convex bodies; ours are compounds, so the
+  // world sweeps them itself after the step.
+  b.sweepRadius = 0.0f;
+  if (rb.collisionMode_ != CollisionDetectionMode::Discrete && !b.children.empty()) {
     btVector3 lo, hi;
     b.compound->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 size = hi - lo;
-    const float radius = 0.5f * std::min({size.x(), size.y(), size.z()});
-    body.setCcdMotionThreshold(radius * 0.5f);
-    body.setCcdSweptSphereRadius(radius * 0.5f);
-  } else {
-    body.setCcdMotionThreshold(0);
+    b.sweepRadius = 0.4f * std::min({size.x(), size.y(), size.z()});
   }
   body.setFlags(rb.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
   b.owner = Owner{};
@@ -425,6 +423,7 @@ void WorldImpl::FlushBodyInputs(float dt) {
     }
     if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rb.drag_ * dt));
     if (rb.angularDrag_ > 0) body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rb.angularDrag_ * dt));
+    b.preStepCentre = body.getCenterOfMassPosition();
     b.preStepVelocity = ToEng(body.getLinearVelocity());
     b.preStepAngularVelocity = ToEng(body.getAngularVelocity());
   }

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/detail/world_impl.h"
@@ -34,7 +35,9 @@ struct QueryFilter {
 // A Bullet query callback that only visits objects the filter accepts.
 template <typename Base>
 struct Filtered : Base {
-  explicit Filtered(const QueryFilter& filter) : filter(filter) {}
+  template <typename... BaseArgs>
+  explicit Filtered(const QueryFilter& filter, BaseArgs&&... args)
+      : Base(std::forward<BaseArgs>(args)...), filter(filter) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }

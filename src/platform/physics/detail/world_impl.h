@@ -61,6 +61,8 @@ struct BodyState {
   Quaternion writtenRotation;
   Vector3 preStepVelocity;                // for contact relative velocities
   Vector3 preStepAngularVelocity;
+  btVector3 preStepCentre{0, 0, 0};       // world centre of mass when the step began
+  float sweepRadius = 0.0f;               // continuous detection: metres, 0 = off
   bool needsRebuild = true;
   bool inWorld = false;
 };
@@ -126,6 +128,7 @@ struct WorldImpl {
   void FlushBodyInputs(float dt);
   void WriteBackPoses();
   void ApplyFreezes();
+  void StopFastBodiesAtFirstHit();
   void RefreshFilters();
   // Wheels (wheel_step.cpp).
   void AttachWheel(WheelState& w, BodyState* body);
