@@ -53,11 +53,16 @@ void IngameMessageManager::Update() {
   const float end = ActiveMessageFadeTime + FadeInOutTime;
   if (ActiveMessageDisplayTime >= end) return;
   const float dt = Time::deltaTime();
+  // The fade-in counts the frame it started in, so frame steps that straddle the end of the
+  // fade still leave the message fully shown.
+  const bool fadingIn = ActiveMessageDisplayTime < FadeInOutTime;
   ActiveMessageDisplayTime += dt;
   const float rate = FadeInOutTime > 0 ? dt / FadeInOutTime : 1;
   if (ActiveMessageDisplayTime >= ActiveMessageFadeTime && alpha() > 0) SetAlpha(alpha() - rate);
-  if (ActiveMessageDisplayTime <= FadeInOutTime && alpha() < 1) SetAlpha(alpha() + rate);
+  if (fadingIn && alpha() < 1) SetAlpha(alpha() + rate);
   if (ActiveMessageDisplayTime >= end) {
+    // Likewise the fade-out ends fully hidden.
+    SetAlpha(0);
     IsMessageVisible = false;
     ShowNextQueuedMessage();
   }
