@@ -316,6 +316,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
     b.compound->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 size = hi - lo;
     b.sweepRadius = 0.4f * std::min({size.x(), size.y(), size.z()});
+    b.sweepCentre = (lo + hi) * 0.5f;
   }
   body.setFlags(rb.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
   b.owner = Owner{};
@@ -423,7 +424,7 @@ void WorldImpl::FlushBodyInputs(float dt) {
     }
     if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rb.drag_ * dt));
     if (rb.angularDrag_ > 0) body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rb.angularDrag_ * dt));
-    b.preStepCentre = body.getCenterOfMassPosition();
+    b.preStepPose = body.getWorldTransform();
     b.preStepVelocity = ToEng(body.getLinearVelocity());
     b.preStepAngularVelocity = ToEng(body.getAngularVelocity());
   }

@@ -15,6 +15,14 @@ struct BodySweep : Filtered<btCollisionWorld::ClosestConvexResultCallback> {
     const auto* owner = static_cast<const Owner*>(object->getUserPointer());
     return owner->detect && (filter.layerMask & (1u << owner->layer)) != 0;
   }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    const btVector3 normal = normalInWorld
+                                 ? r.m_hitNormalLocal
+                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // Surfaces the sphere leaves or slides along are no wall in its way.
+    if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+  }
 };
 
 }  // namespace
@@ -24,8 +32,8 @@ void WorldImpl::StopFastBodiesAtFirstHit() {
     BodyState& b = *bp;
     if (!b.body || b.sweepRadius <= 0 || b.rb->isKinematic() || !b.rb->detectCollisions()) continue;
     btRigidBody& body = *b.body;
-    const btVector3 from = b.preStepCentre;
-    const btVector3 to = body.getCenterOfMassPosition();
+    const btVector3 from = b.preStepPose * b.sweepCentre;
+    const btVector3 to = body.getWorldTransform() * b.sweepCentre;
     // Slow bodies cannot skip through anything: the narrow phase already saw them.
     if ((to - from).length2() < b.sweepRadius * b.sweepRadius) continue;
     QueryFilter filter;
@@ -39,7 +47,7 @@ void WorldImpl::StopFastBodiesAtFirstHit() {
     if (!sweep.hasHit()) continue;
     // Park it where it first touched and keep its velocity: the next step's contact stops it.
     btTransform pose = body.getWorldTransform();
-    pose.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
+    pose.setOrigin(pose.getOrigin() - (to - from) * (1.0f - sweep.m_closestHitFraction));
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     world.updateSingleAabb(&body);

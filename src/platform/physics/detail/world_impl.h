@@ -61,7 +61,8 @@ struct BodyState {
   Quaternion writtenRotation;
   Vector3 preStepVelocity;                // for contact relative velocities
   Vector3 preStepAngularVelocity;
-  btVector3 preStepCentre{0, 0, 0};       // world centre of mass when the step began
+  btTransform preStepPose = btTransform::getIdentity();  // centre-of-mass frame when the step began
+  btVector3 sweepCentre{0, 0, 0};         // continuous detection: middle of the shapes, body frame
   float sweepRadius = 0.0f;               // continuous detection: metres, 0 = off
   bool needsRebuild = true;
   bool inWorld = false;
