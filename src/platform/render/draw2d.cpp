@@ -19,16 +19,18 @@ int64_t CurrentFrame() {
   return engine ? engine->time().frameCount : 0;
 }
 
+bool IsCurrent(const Draw2DQueue& q) { return q.engine == Engine::CurrentOrNull() && q.frame == CurrentFrame(); }
+
 // Submissions of an earlier frame are dropped when the next frame submits, so the queue never
 // grows without a renderer emptying it.
 Draw2DQueue& FrameQueue() {
   Draw2DQueue& q = Draw2DState::queue();
-  const int64_t frame = CurrentFrame();
-  if (q.frame != frame) {
+  if (!IsCurrent(q)) {
     const std::optional<Rect> clip = q.clip;
     q = Draw2DQueue{};
     q.clip = clip;
-    q.frame = frame;
+    q.engine = Engine::CurrentOrNull();
+    q.frame = CurrentFrame();
   }
   return q;
 }
@@ -110,7 +112,7 @@ Vector2 Draw2D::screenSize() {
 
 int Draw2D::submittedTriangleCount() {
   const Draw2DQueue& q = Draw2DState::queue();
-  return q.frame == CurrentFrame() ? q.triangleCount : 0;
+  return IsCurrent(q) ? q.triangleCount : 0;
 }
 
 }  // namespace eng

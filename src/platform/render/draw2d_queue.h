@@ -31,13 +31,16 @@ struct Draw2DQueue {
   std::vector<Draw2DBatch> batches;
   std::optional<Rect> clip;
   int triangleCount = 0;
-  int64_t frame = -1;  // the frame these submissions belong to
+  const void* engine = nullptr;  // the engine and frame these submissions belong to
+  int64_t frame = -1;
 };
 
 class Draw2DState {
  public:
   static Draw2DQueue& queue();  // this frame's submissions (emptied when a new frame submits)
   static const std::map<TextureId, Texture2DData>& textures();
+  // Drops queued submissions (a new renderer starts clean).
+  static void ResetQueue() { queue() = Draw2DQueue{}; }
 };
 
 }  // namespace eng

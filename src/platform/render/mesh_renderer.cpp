@@ -6,8 +6,7 @@
 
 namespace eng {
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other), materials_(other.materials_) {}
+MeshRenderer::MeshRenderer(const MeshRenderer& other) : Component(other), materials_(other.materials_) {}
 
 MeshRenderer::~MeshRenderer() { LiveSet<MeshRenderer>::Remove(this); }
 
@@ -20,13 +19,20 @@ void MeshRenderer::OnEnable() { LiveSet<MeshRenderer>::Add(this); }
 
 void MeshRenderer::OnDisable() { LiveSet<MeshRenderer>::Remove(this); }
 
-Bounds MeshRenderer::bounds() const {
+Bounds MeshRenderer::bounds() const { return BoundsFor(transform().localToWorldMatrix()); }
+
+Bounds MeshRenderer::BoundsFor(const Matrix4x4& m) const {
   const MeshFilter* filter = GetComponent<MeshFilter>();
   if (!filter || !filter->mesh() || filter->mesh()->vertices.empty()) {
-    return {transform().position(), Vector3::zero};
+    return {m.MultiplyPoint3x4(Vector3::zero), Vector3::zero};
   }
-  const Bounds local = filter->mesh()->bounds();
-  const Matrix4x4 m = transform().localToWorldMatrix();
+  const Mesh* mesh = filter->mesh().get();
+  if (mesh != boundsMesh_ || mesh->version != boundsVersion_) {
+    localBounds_ = mesh->bounds();
+    boundsMesh_ = mesh;
+    boundsVersion_ = mesh->version;
+  }
+  const Bounds& local = localBounds_;
   // The eight corners of the local box, transformed, bound the world box.
   Bounds world{m.MultiplyPoint3x4(local.center), Vector3::zero};
   for (int i = 0; i < 8; ++i) {

@@ -40,6 +40,8 @@ class MeshRenderer final : public Component {
   bool isVisible() const { return visible_; }
   // World-space box around the mesh, metres.
   Bounds bounds() const;
+  // The same for a given local-to-world matrix (the renderer already has it).
+  Bounds BoundsFor(const Matrix4x4& localToWorld) const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -48,6 +50,10 @@ class MeshRenderer final : public Component {
   friend class RenderSystem;
   std::vector<Material> materials_{Material{}};
   bool visible_ = false;
+  // The mesh's own box, kept until the mesh or its version changes (big static meshes).
+  mutable const Mesh* boundsMesh_ = nullptr;
+  mutable uint64_t boundsVersion_ = 0;
+  mutable Bounds localBounds_;
 };
 
 }  // namespace eng

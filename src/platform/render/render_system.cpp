@@ -11,7 +11,9 @@
 
 namespace eng {
 
-RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {}
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {
+  Draw2DState::ResetQueue();
+}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -68,11 +70,12 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass, std::vector
     if ((camera.cullingMask() & LayerBit(layer)) == 0) continue;
     const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
     if (!filter || !filter->mesh() || filter->mesh()->vertices.empty()) continue;
-    const Bounds box = renderer->bounds();
+    const Matrix4x4 model = renderer->transform().localToWorldMatrix();
+    const Bounds box = renderer->BoundsFor(model);
     const float distance = Vector3::Distance(eye, box.center);
     if (!PassesLayerDistance(camera, layer, distance) || !frustum.Intersects(box)) continue;
     seen[i] = true;
-    DrawItem item{filter->mesh(), renderer->transform().localToWorldMatrix(), &renderer->materials(), distance};
+    DrawItem item{filter->mesh(), model, &renderer->materials(), distance};
     const bool transparent = std::any_of(renderer->materials().begin(), renderer->materials().end(),
                                          [](const Material& m) { return m.transparent; });
     (transparent ? pass.transparent : pass.opaque).push_back(std::move(item));
@@ -172,7 +175,7 @@ void RenderSystem::RenderOverlay() {
   }
   Draw2DQueue& queue = Draw2DState::queue();
   Engine* engine = Engine::CurrentOrNull();
-  if (engine && queue.frame == engine->time().frameCount) device_->DrawOverlay(queue);
+  if (engine && queue.engine == engine && queue.frame == engine->time().frameCount) device_->DrawOverlay(queue);
 }
 
 void RenderSystem::EndOfFrame() {
