@@ -12,6 +12,7 @@ constexpr float kClearOfPickup = 3.0f; // metres between a pickup and anything s
 constexpr float kRampKeepOut = 6.0f;   // metres either side of a ramp's flight line
 constexpr float kConeOffset = 3.5f;    // metres beside a ramp's run-up
 constexpr float kBarrierGap = 12.0f;   // metres between quay barriers
+constexpr float kPropSpacing = 1.5f;   // metres between two props, so none starts inside another
 
 float FlatDistanceToSegment(Vector3 p, Vector3 a, Vector3 b) {
   const Vector2 pa{p.x - a.x, p.z - a.z}, ab{b.x - a.x, b.z - a.z};
@@ -28,6 +29,19 @@ bool Clear(const CityPlan& plan, Vector3 spot) {
     if (FlatDistanceToSegment(spot, r.base, beyond) < kRampKeepOut) return false;
   }
   return true;
+}
+
+bool ClearOfProps(const CityPlan& plan, Vector3 spot) {
+  return std::none_of(plan.props.begin(), plan.props.end(), [&](const Prop& p) {
+    return Vector2::Distance({p.position.x, p.position.z}, {spot.x, spot.z}) < kPropSpacing;
+  });
+}
+
+const Block* BlockUnder(const CityPlan& plan, Vector3 spot) {
+  for (const Block& b : plan.blocks) {
+    if (b.rect.Contains(spot.x, spot.z)) return &b;
+  }
+  return nullptr;
 }
 
 bool OnSand(const CityPlan& plan, Vector3 spot) {
@@ -129,9 +143,10 @@ void PlaceStreetFurniture(CityPlan& plan) {
     const Lamp& lamp = plan.lamps[i];
     const float yaw = lamp.yaw * Mathf::Deg2Rad;
     const Vector3 along{Mathf::Cos(yaw), 0.0f, -Mathf::Sin(yaw)};
-    const Vector3 spot = lamp.position + along * 2.0f;
-    if (!Clear(plan, spot)) continue;
-    plan.props.push_back({PropKind::Bin, spot, lamp.yaw});
+    const Vector3 beside = lamp.position + along * 2.0f;
+    const Block* block = BlockUnder(plan, beside);
+    if (!block || !Clear(plan, beside) || !ClearOfProps(plan, beside)) continue;
+    plan.props.push_back({PropKind::Bin, OnBlock(*block, beside.x, beside.z, p.kerbHeight), lamp.yaw});
     --bins;
   }
   const Block* anyPlaza = nullptr;
@@ -142,7 +157,7 @@ void PlaceStreetFurniture(CityPlan& plan) {
     const Block& b = *anyPlaza;
     const Vector3 spot = OnBlock(b, rng.Range(b.rect.xMin + 8.0f, b.rect.xMax - 8.0f),
                                  rng.Range(b.rect.zMin + 8.0f, b.rect.zMax - 8.0f), p.kerbHeight);
-    if (!Clear(plan, spot)) continue;
+    if (!Clear(plan, spot) || !ClearOfProps(plan, spot)) continue;
     plan.props.push_back({PropKind::Cone, spot, rng.Range(0.0f, 360.0f)});
     --cones;
   }
