@@ -30,7 +30,10 @@ struct PopupRecorder : MessagePopupManager {
 struct ScreenRecorder : ScreenManager {
   bool ingame = false;
   std::vector<ScreenType> shown;
-  void SetScreen(ScreenType type, bool, bool) override { shown.push_back(type); }
+  void SetScreen(ScreenType type, bool closeOthers, bool useDefaultBannerState) override {
+    shown.push_back(type);
+    ScreenManager::SetScreen(type, closeOthers, useDefaultBannerState);
+  }
   bool IsIngame() override { return ingame; }
 };
 

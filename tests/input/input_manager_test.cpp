@@ -242,6 +242,16 @@ TEST_F(InputTest, UnpluggingInControllerModeSwitchesToTouchInTheSameFrame) {
   EXPECT_FALSE(input->MainController());
 }
 
+TEST_F(InputTest, ControllerModeLeavesControlSelectionForTheGame) {
+  screens->SetScreen(ScreenManager::ScreenType::ControlSelect, true, true);
+  Plug({"Xbox 360 Controller"});
+  devices->SetKey(kPadA, true);
+  Frames(2);
+  ASSERT_TRUE(input->IsControllerActive());
+  EXPECT_EQ(screens->shown.back(), ScreenManager::ScreenType::Ingame);
+  EXPECT_FALSE(screens->IsScreenActive(ScreenManager::ScreenType::ControlSelect));
+}
+
 TEST_F(InputTest, TelevisionBuildWarnsOnceWithoutDevicesAndCountsAsControllerInUse) {
   game->IsAndroidTVBuild = true;
   Frames(5);
