@@ -89,6 +89,23 @@ TEST_F(CalloutTest, ContactReportsClosingSpeedAndPoints) {
   EXPECT_EQ(ballEar.collisions.size(), 1u) << "contact begin is reported once while resting";
 }
 
+TEST_F(CalloutTest, RammedKinematicCarHearsTheBikeAndItsSpeed) {
+  Physics::SetGravity(Vector3::zero);
+  GameObject& car = DynamicBox("Car", {0, 0, 5}, 1000, {2, 1.5f, 4});
+  car.GetComponent<Rigidbody>()->SetIsKinematic(true);
+  auto& carEar = car.AddComponent<Listener>();
+  GameObject& bike = DynamicBox("Bike", {0, 0, -2}, 250);
+  auto& bikeEar = bike.AddComponent<Listener>();
+  bike.GetComponent<Rigidbody>()->SetVelocity({0, 0, 20});
+  Steps(30);
+  ASSERT_EQ(carEar.collisions.size(), 1u);
+  ASSERT_EQ(bikeEar.collisions.size(), 1u);
+  EXPECT_EQ(carEar.collisions[0].rigidbody, bike.GetComponent<Rigidbody>());
+  EXPECT_NEAR(carEar.collisions[0].relativeVelocity.z, 20, 1.0f) << "the bike's velocity seen from the car";
+  EXPECT_NEAR(bikeEar.collisions[0].relativeVelocity.z, -20, 1.0f);
+  EXPECT_NEAR(car.transform().position().z, 5, 1e-5f) << "a kinematic car is not pushed";
+}
+
 TEST_F(CalloutTest, KinematicAgainstStaticReportsNothing) {
   Road(50, 5);
   GameObject& car = DynamicBox("Car", {0, 0.4f, 0}, 1000, {2, 1, 4});
