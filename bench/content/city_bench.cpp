@@ -40,7 +40,8 @@ void BM_BuildCityMeshes(benchmark::State& state) {
     // The water surface is one more, transparent, draw.
     triangles += meshes.water->triangleCount();
     drawCalls += meshes.water->triangleCount() > 0 ? 1 : 0;
-    colliderTriangles = meshes.road->triangleCount() + meshes.world->triangleCount() + meshes.sand->triangleCount();
+    colliderTriangles =
+        meshes.road->triangleCount() + meshes.world->triangleCount() + meshes.sand->triangleCount();
     benchmark::DoNotOptimize(meshes);
   }
   state.counters["triangles"] = static_cast<double>(triangles);
@@ -60,7 +61,8 @@ void BM_RoadRaycastMap1(benchmark::State& state) {
   std::vector<Vector3> origins;
   for (const Road& road : plan.traffic.RoadData) {
     for (const Lane& lane : road.Lanes) {
-      for (float t : {0.1f, 0.5f, 0.9f}) origins.push_back(lane.Bezier.GetPosition(t, true) + Vector3::up * 10.0f);
+      for (float t : {0.1f, 0.5f, 0.9f})
+        origins.push_back(lane.Bezier.GetPosition(t, true) + Vector3::up * 10.0f);
     }
   }
   const uint32_t mask = Layers::GetMask({"Road"});

@@ -114,10 +114,19 @@ class DataParser {
         if (pos_ >= text_.size()) break;
         const char e = text_[pos_++];
         switch (e) {
-          case 'n': out += '\n'; break;
-          case 't': out += '\t'; break;
-          case '"': case '\\': case '/': out += e; break;
-          default: Fail("unsupported escape");
+          case 'n':
+            out += '\n';
+            break;
+          case 't':
+            out += '\t';
+            break;
+          case '"':
+          case '\\':
+          case '/':
+            out += e;
+            break;
+          default:
+            Fail("unsupported escape");
         }
       } else {
         out += c;

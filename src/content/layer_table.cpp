@@ -18,6 +18,8 @@ void ApplyLayerTable(const std::filesystem::path& file) {
   }
 }
 
-void ApplyLayerTable() { ApplyLayerTable(std::filesystem::path(VANDRELL_DATA_DIR) / "layers.json"); }
+void ApplyLayerTable() {
+  ApplyLayerTable(std::filesystem::path(VANDRELL_DATA_DIR) / "layers.json");
+}
 
 }  // namespace vandrell

@@ -16,8 +16,8 @@ struct CollectableData {
   int id = 0;
   CollectableType type = CollectableType::Donut;
   int mapId = 0;
-  Vector3 spawnPosition;  // metres, world
-  Vector3 spawnRotation;  // Euler degrees
+  Vector3 spawnPosition;       // metres, world
+  Vector3 spawnRotation;       // Euler degrees
   Ref<GameObject> spawnedObj;  // while placed
   Ref<CollectableHandler> spawnedCollectableHandler;
 };

@@ -49,11 +49,20 @@ Quaternion LaneBezierHandler::GetDirection(float t) const {
 
 void LaneBezierHandler::SetPoint(int i, Vector3 NewPos) {
   switch (i) {
-    case 0: StartPoint = NewPos; break;
-    case 1: if (!BezierPoints.empty()) BezierPoints[0] = NewPos; break;
-    case 2: if (BezierPoints.size() > 1) BezierPoints[1] = NewPos; break;
-    case 3: EndPoint = NewPos; break;
-    default: break;
+    case 0:
+      StartPoint = NewPos;
+      break;
+    case 1:
+      if (!BezierPoints.empty()) BezierPoints[0] = NewPos;
+      break;
+    case 2:
+      if (BezierPoints.size() > 1) BezierPoints[1] = NewPos;
+      break;
+    case 3:
+      EndPoint = NewPos;
+      break;
+    default:
+      break;
   }
   UpdateCachedPoints();
 }

@@ -18,9 +18,9 @@ struct LaneBezierHandler {
   bool IsIntersection = false;
   bool WaitForClearIntersection = false;
   bool DontWaitForThisLane = false;
-  float CachedLength = 0.0f;                 // metres; 0 = not yet measured
-  std::array<Vector3, 4> CachedPoints{};     // start, first control, second control, end
-  std::array<Quaternion, 6> CachedDir{};     // facing at t = 0, 0.2, ..., 1
+  float CachedLength = 0.0f;              // metres; 0 = not yet measured
+  std::array<Vector3, 4> CachedPoints{};  // start, first control, second control, end
+  std::array<Quaternion, 6> CachedDir{};  // facing at t = 0, 0.2, ..., 1
 
   int controlPointCount() const { return static_cast<int>(BezierPoints.size()); }
 

@@ -18,12 +18,12 @@ struct JointLaneData {
 
 // One car's place on its current lane.
 struct AIVehicleLaneData {
-  int VehicleID = 0;                       // index into the manager's CarObjects
-  float VehicleProgress = 0.0f;            // t, 0..1
-  float VehicleSpeed = 0.0f;               // speed factor; 1 = 15 m/s
-  int CalculationMode = 4;                 // detail level 0..4
-  float TimeUntilNextProgressCheck = 0.0f;  // seconds
-  float TimeUntilNextDistanceCheck = 0.0f;  // seconds
+  int VehicleID = 0;                         // index into the manager's CarObjects
+  float VehicleProgress = 0.0f;              // t, 0..1
+  float VehicleSpeed = 0.0f;                 // speed factor; 1 = 15 m/s
+  int CalculationMode = 4;                   // detail level 0..4
+  float TimeUntilNextProgressCheck = 0.0f;   // seconds
+  float TimeUntilNextDistanceCheck = 0.0f;   // seconds
   float TimeUntilHornCanBeUsedAgain = 0.0f;  // seconds
   BlockageType LastBlockageReason = BlockageType::None;
 

@@ -17,7 +17,8 @@ class CityNetwork : public ::testing::TestWithParam<DrivingMap> {};
 TEST_P(CityNetwork, IsStronglyConnectedWithoutFaults) {
   const CityPlan& plan = test::ShippedCity(GetParam().id);
   const LaneCheckReport r = CheckLaneNetwork(plan.traffic, plan.spawn.position);
-  EXPECT_TRUE(r.stronglyConnected()) << r.unreachable << " unreachable, " << r.cannotReturn << " cannot return";
+  EXPECT_TRUE(r.stronglyConnected())
+      << r.unreachable << " unreachable, " << r.cannotReturn << " cannot return";
   EXPECT_EQ(r.deadEnds, 0);
   EXPECT_EQ(r.brokenJoints, 0);
   EXPECT_EQ(r.directionErrors, 0);
@@ -31,7 +32,8 @@ TEST_P(CityNetwork, HoldsTheLevelEntryTrafficAwayFromTheSpawn) {
   EXPECT_GE(CheckLaneNetwork(plan.traffic, plan.spawn.position).carCapacity, GetParam().cars);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, CityNetwork, ::testing::Values(DrivingMap{0, 100}, DrivingMap{1, 300}),
+INSTANTIATE_TEST_SUITE_P(Maps, CityNetwork,
+                         ::testing::Values(DrivingMap{0, 100}, DrivingMap{1, 300}),
                          [](const auto& info) { return "Map" + std::to_string(info.param.id); });
 
 TEST(CityNetwork, RecordsAreConsistent) {
@@ -64,12 +66,14 @@ TEST(CityNetwork, JunctionFlagsFollowTheCrossings) {
   for (const Road& road : plan.traffic.RoadData) {
     if (road.IntersectionID < 0) continue;
     const Junction& j = plan.junctions[road.IntersectionID];
-    if (j.column == 0 || j.row == 0 || j.column == 7 || j.row == 7) continue;  // full crossings only
+    if (j.column == 0 || j.row == 0 || j.column == 7 || j.row == 7)
+      continue;  // full crossings only
     for (const Lane& lane : road.Lanes) {
       const Vector3 in = lane.Bezier.GetVelocity(0.0f), out = lane.Bezier.GetVelocity(1.0f);
       const float turn = Vector3::SignedAngle({in.x, 0, in.z}, {out.x, 0, out.z}, Vector3::up);
       if (turn < -45.0f) {
-        EXPECT_TRUE(lane.WaitForClearIntersection) << "left turn in junction " << road.IntersectionID;
+        EXPECT_TRUE(lane.WaitForClearIntersection)
+            << "left turn in junction " << road.IntersectionID;
         ++waitingLefts;
       } else if (turn > 45.0f && lane.DontWaitForThisLane) {
         ++freeRights;

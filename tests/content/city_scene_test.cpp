@@ -33,9 +33,11 @@ TEST_P(CityScene, RaysDownFromEveryLaneHitTheRoadLayerAtLaneHeight) {
       for (float t : {0.0f, 0.2f, 0.5f, 0.8f, 1.0f}) {
         const Vector3 p = lane.Bezier.GetPosition(t, true);
         RaycastHit hit;
-        const bool found = Physics::Raycast(p + Vector3::up * 10.0f, Vector3::down, hit, 30.0f, road);
+        const bool found =
+            Physics::Raycast(p + Vector3::up * 10.0f, Vector3::down, hit, 30.0f, road);
         if (!found || Mathf::Abs(hit.point.y - p.y) > 0.5f) {
-          if (++misses < 5) ADD_FAILURE() << "no road under lane point " << p.x << ", " << p.y << ", " << p.z;
+          if (++misses < 5)
+            ADD_FAILURE() << "no road under lane point " << p.x << ", " << p.y << ", " << p.z;
         }
       }
     }
@@ -99,9 +101,11 @@ TEST(GarageScene, HasASpawnOnThePodiumAndACameraLookingAtIt) {
   engine.RunFrames(1, 0.02f);
   ASSERT_TRUE(garage.spawnPoint && garage.cameraPose);
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(garage.spawnPoint->position() + Vector3::up, Vector3::down, hit, 2.0f));
+  ASSERT_TRUE(
+      Physics::Raycast(garage.spawnPoint->position() + Vector3::up, Vector3::down, hit, 2.0f));
   EXPECT_NEAR(hit.point.y, garage.spawnPoint->position().y, 0.01f);
-  const Vector3 toSpawn = (garage.spawnPoint->position() - garage.cameraPose->position()).normalized();
+  const Vector3 toSpawn =
+      (garage.spawnPoint->position() - garage.cameraPose->position()).normalized();
   EXPECT_GT(Vector3::Dot(garage.cameraPose->forward(), toSpawn), 0.9f);
   Layers::ResetToDefaults();
 }

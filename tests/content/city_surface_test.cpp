@@ -39,7 +39,8 @@ TEST_P(CitySurface, LanesLieOnTheRoadSurface) {
         const Vector3 p = lane.Bezier.GetPosition(t, true);
         const auto hit = road.HitBelow(p.x, p.z, p.y + kProbeFrom, kProbeLength);
         if (!hit || Mathf::Abs(*hit - p.y) > 0.5f) {
-          if (++misses < 5) ADD_FAILURE() << "lane point " << p.x << ", " << p.y << ", " << p.z << " off the road";
+          if (++misses < 5)
+            ADD_FAILURE() << "lane point " << p.x << ", " << p.y << ", " << p.z << " off the road";
         }
       }
     }
@@ -56,7 +57,8 @@ TEST_P(CitySurface, CollectablesFloatAboveGroundOutsideBuildings) {
     ASSERT_TRUE(ground.has_value()) << "nothing under the collectable at " << p.x << ", " << p.z;
     EXPECT_GT(p.y - *ground, 0.3f);
     for (const Building& b : plan.buildings) {
-      EXPECT_FALSE(b.footprint.Contains(p.x, p.z)) << "collectable inside a building at " << p.x << ", " << p.z;
+      EXPECT_FALSE(b.footprint.Contains(p.x, p.z))
+          << "collectable inside a building at " << p.x << ", " << p.z;
     }
   }
 }
@@ -67,7 +69,8 @@ TEST_P(CitySurface, TheSpawnPointIsOnARoadWithRoomAhead) {
   const Vector3 ahead = plan.spawn.rotation * Vector3::forward;
   for (float d : {0.0f, 20.0f, 40.0f, 60.0f}) {
     const Vector3 p = plan.spawn.position + ahead * d;
-    EXPECT_TRUE(road.HitBelow(p.x, p.z, p.y + 2.0f, 5.0f).has_value()) << d << " m ahead of the spawn";
+    EXPECT_TRUE(road.HitBelow(p.x, p.z, p.y + 2.0f, 5.0f).has_value())
+        << d << " m ahead of the spawn";
   }
 }
 
@@ -94,16 +97,19 @@ TEST(CityRamps, MarkersSitWhereTheJumpLands) {
     const Vector3 dir = Quaternion::Euler(0.0f, r.yaw, 0.0f) * Vector3::forward;
     const float slope = Mathf::Atan2(r.height, r.length);
     Vector3 p = r.base + dir * r.length + Vector3::up * r.height;
-    Vector3 v = dir * (kRampDesignSpeed * Mathf::Cos(slope)) + Vector3::up * (kRampDesignSpeed * Mathf::Sin(slope));
+    Vector3 v = dir * (kRampDesignSpeed * Mathf::Cos(slope)) +
+                Vector3::up * (kRampDesignSpeed * Mathf::Sin(slope));
     const Block& block = plan.blocks[r.block];
-    for (int step = 0; step < 10000 && p.y > block.SurfaceY(p.x, p.z, plan.params.kerbHeight); ++step) {
+    for (int step = 0; step < 10000 && p.y > block.SurfaceY(p.x, p.z, plan.params.kerbHeight);
+         ++step) {
       v += Vector3::down * (9.81f * 0.001f);
       p += v * 0.001f;
     }
     EXPECT_LT(Vector2::Distance({p.x, p.z}, {r.landing.x, r.landing.z}), 0.5f);
     bool marked = false;
     for (const CollectableSpot& c : plan.collectables) {
-      marked = marked || (c.type == CollectableType::StuntJump && Vector3::Distance(c.position, r.landing) < 2.0f);
+      marked = marked || (c.type == CollectableType::StuntJump &&
+                          Vector3::Distance(c.position, r.landing) < 2.0f);
     }
     EXPECT_TRUE(marked);
   }

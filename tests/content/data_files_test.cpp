@@ -18,7 +18,8 @@ TEST(DataReader, NamesTheMissingKeyAndTheBadValue) {
     (void)d["a"]["missing"];
     FAIL();
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("test.json: a has no key 'missing'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("test.json: a has no key 'missing'"), std::string::npos)
+        << e.what();
   }
   EXPECT_THROW((void)d["a"]["b"][1].AsInt(), std::runtime_error);
   EXPECT_THROW((void)d["c"].AsNumber(), std::runtime_error);
@@ -33,7 +34,8 @@ TEST(DataFiles, EveryMapFileLoads) {
 TEST(DataFiles, TheLayerTableNamesTheGameLayers) {
   Layers::ResetToDefaults();
   ApplyLayerTable();
-  for (const char* name : {"Road", "World", "Traffic", "Player", "Bike", "Collectable", "Props", "Water"}) {
+  for (const char* name :
+       {"Road", "World", "Traffic", "Player", "Bike", "Collectable", "Props", "Water"}) {
     EXPECT_GE(Layers::NameToLayer(name), 0) << name;
   }
   EXPECT_EQ(Layers::NameToLayer("Water"), 4);

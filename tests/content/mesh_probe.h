@@ -21,8 +21,10 @@ class MeshProbe {
     for (const auto& tris : mesh.submeshes) {
       for (size_t i = 0; i + 2 < tris.size(); i += 3) {
         const Tri t{v[tris[i]], v[tris[i + 1]], v[tris[i + 2]]};
-        const float x0 = std::fmin(t.a.x, std::fmin(t.b.x, t.c.x)), x1 = std::fmax(t.a.x, std::fmax(t.b.x, t.c.x));
-        const float z0 = std::fmin(t.a.z, std::fmin(t.b.z, t.c.z)), z1 = std::fmax(t.a.z, std::fmax(t.b.z, t.c.z));
+        const float x0 = std::fmin(t.a.x, std::fmin(t.b.x, t.c.x)),
+                    x1 = std::fmax(t.a.x, std::fmax(t.b.x, t.c.x));
+        const float z0 = std::fmin(t.a.z, std::fmin(t.b.z, t.c.z)),
+                    z1 = std::fmax(t.a.z, std::fmax(t.b.z, t.c.z));
         const size_t index = tris_.size();
         tris_.push_back(t);
         for (int cx = Cell(x0); cx <= Cell(x1); ++cx) {
@@ -58,7 +60,9 @@ class MeshProbe {
     Vector3 a, b, c;
   };
   int Cell(float v) const { return static_cast<int>(std::floor(v / cell_)); }
-  static long long Key(int cx, int cz) { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cz); }
+  static long long Key(int cx, int cz) {
+    return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cz);
+  }
 
   float cell_;
   std::vector<Tri> tris_;

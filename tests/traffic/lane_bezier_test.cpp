@@ -31,7 +31,8 @@ TEST(LaneBezier, EndsAreExactAndStraightLanesExtrapolate) {
 }
 
 TEST(LaneBezier, LengthSkipsTheLastTenthAndIsKeptOnceMeasured) {
-  EXPECT_NEAR(Bezier::GetLength({0, 0, 0}, {10.0f / 3, 0, 0}, {20.0f / 3, 0, 0}, {10, 0, 0}, 10), 9.0f, 1e-4f);
+  EXPECT_NEAR(Bezier::GetLength({0, 0, 0}, {10.0f / 3, 0, 0}, {20.0f / 3, 0, 0}, {10, 0, 0}, 10),
+              9.0f, 1e-4f);
   LaneBezierHandler lane = MakeLane({0, 0, 0}, {10, 0, 0}, {{10.0f / 3, 0, 0}, {20.0f / 3, 0, 0}});
   EXPECT_NEAR(lane.GetLength(10), 9.0f, 1e-4f);
   lane.SetPoint(3, {100, 0, 0});
@@ -53,9 +54,13 @@ TEST(LaneBezier, AccuracyOfOneIsAnErrorAndMeasuresNothing) {
 TEST(LaneBezier, DirectionIndexRoundsHalvesToEven) {
   LaneBezierHandler lane;
   for (int i = 0; i < 6; ++i) lane.CachedDir[i] = Quaternion::Euler(0.0f, i * 10.0f, 0.0f);
-  const struct { float t; int index; } cases[] = {{0.49f, 2}, {0.5f, 2}, {0.7f, 4}, {0.1f, 0}, {0.3f, 2},
-                                                  {0.9f, 4}, {0.95f, 5}, {-1.0f, 0}, {2.0f, 5}};
-  for (const auto& c : cases) EXPECT_EQ(lane.GetDirection(c.t), lane.CachedDir[c.index]) << "t = " << c.t;
+  const struct {
+    float t;
+    int index;
+  } cases[] = {{0.49f, 2}, {0.5f, 2},  {0.7f, 4},  {0.1f, 0}, {0.3f, 2},
+               {0.9f, 4},  {0.95f, 5}, {-1.0f, 0}, {2.0f, 5}};
+  for (const auto& c : cases)
+    EXPECT_EQ(lane.GetDirection(c.t), lane.CachedDir[c.index]) << "t = " << c.t;
 }
 
 TEST(LaneBezier, BakedDirectionsFaceAlongTheCurve) {

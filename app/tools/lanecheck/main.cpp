@@ -22,9 +22,12 @@ namespace {
 // Cars the level entry puts on each map.
 int RequiredCars(int mapId) {
   switch (mapId) {
-    case 0: return 100;
-    case 1: return 300;
-    default: return 0;
+    case 0:
+      return 100;
+    case 1:
+      return 300;
+    default:
+      return 0;
   }
 }
 
@@ -42,8 +45,8 @@ bool CheckOne(const MapParams& params, const std::string& pngFolder, float scale
   std::printf("map %d (%s)\n", params.mapId, params.name.c_str());
   std::printf("  roads %d, lanes %d (%d across junctions), %.1f km of road lanes\n", r.roads,
               r.lanes, r.intersectionLanes, r.totalLaneLength / 1000.0f);
-  std::printf("  unreachable %d, cannot return %d, dead ends %d, broken joints %d\n",
-              r.unreachable, r.cannotReturn, r.deadEnds, r.brokenJoints);
+  std::printf("  unreachable %d, cannot return %d, dead ends %d, broken joints %d\n", r.unreachable,
+              r.cannotReturn, r.deadEnds, r.brokenJoints);
   std::printf("  direction errors %d, length errors %d, unguarded crossings %d\n",
               r.directionErrors, r.lengthErrors, r.unguardedCrossings);
   std::printf("  holds %d cars at 15 m, none within 100 m of the spawn (level entry needs %d)\n",
@@ -53,8 +56,9 @@ bool CheckOne(const MapParams& params, const std::string& pngFolder, float scale
   for (const std::string& line : r.problems) std::printf("  ! %s\n", line.c_str());
   const bool ok = r.clean() && r.carCapacity >= required;
   if (!pngFolder.empty()) {
-    const std::string path = (std::filesystem::path(pngFolder) /
-                              ("map" + std::to_string(params.mapId) + ".png")).string();
+    const std::string path =
+        (std::filesystem::path(pngFolder) / ("map" + std::to_string(params.mapId) + ".png"))
+            .string();
     if (WriteMapPicture(plan, path, scale)) {
       std::printf("  picture: %s\n", path.c_str());
     } else {

@@ -34,7 +34,8 @@ constexpr Color32 kLamp{250, 250, 180};
 
 class Canvas {
  public:
-  Canvas(const GroundRect& area, float metresPerPixel) : area_(area), scale_(1.0f / metresPerPixel) {
+  Canvas(const GroundRect& area, float metresPerPixel)
+      : area_(area), scale_(1.0f / metresPerPixel) {
     image_.width = static_cast<int>(area.width() * scale_) + 1;
     image_.height = static_cast<int>(area.depth() * scale_) + 1;
     image_.rgba.assign(static_cast<size_t>(image_.width) * image_.height * 4, 0);
@@ -97,11 +98,16 @@ class Canvas {
 
 Color32 BlockColour(BlockUse use) {
   switch (use) {
-    case BlockUse::Park: return kPark;
-    case BlockUse::Plaza: return kPlaza;
-    case BlockUse::Quay: return kQuay;
-    case BlockUse::Canal: return kPavement;
-    default: return kBlock;
+    case BlockUse::Park:
+      return kPark;
+    case BlockUse::Plaza:
+      return kPlaza;
+    case BlockUse::Quay:
+      return kQuay;
+    case BlockUse::Canal:
+      return kPavement;
+    default:
+      return kBlock;
   }
 }
 
@@ -144,7 +150,9 @@ bool WriteMapPicture(const CityPlan& plan, const std::string& path, float metres
     }
   }
   for (const Junction& j : plan.junctions) {
-    canvas.Fill({j.center.x - j.halfX, j.center.z - j.halfZ, j.center.x + j.halfX, j.center.z + j.halfZ}, kRoad);
+    canvas.Fill(
+        {j.center.x - j.halfX, j.center.z - j.halfZ, j.center.x + j.halfX, j.center.z + j.halfZ},
+        kRoad);
   }
   for (const RoadSegment& s : plan.segments) {
     const float hw = s.halfWidth;
@@ -163,7 +171,9 @@ bool WriteMapPicture(const CityPlan& plan, const std::string& path, float metres
     for (const Lane& lane : road.Lanes) {
       Color32 colour = kLane;
       if (road.IntersectionID >= 0) {
-        colour = lane.WaitForClearIntersection ? kWaitLane : lane.DontWaitForThisLane ? kFreeLane : kJunctionLane;
+        colour = lane.WaitForClearIntersection ? kWaitLane
+                 : lane.DontWaitForThisLane    ? kFreeLane
+                                               : kJunctionLane;
       }
       DrawLane(canvas, lane, colour);
     }
@@ -173,12 +183,13 @@ bool WriteMapPicture(const CityPlan& plan, const std::string& path, float metres
     const Vector3 dir{Mathf::Sin(yaw), 0.0f, Mathf::Cos(yaw)};
     const Vector3 side{dir.z, 0.0f, -dir.x};
     for (float s = -0.5f; s <= 0.5f; s += 0.1f) {
-      canvas.Line(r.base + side * (s * r.width), r.base + dir * r.length + side * (s * r.width), kRamp);
+      canvas.Line(r.base + side * (s * r.width), r.base + dir * r.length + side * (s * r.width),
+                  kRamp);
     }
     canvas.Line(r.base + dir * r.length, r.landing, kFlight);
   }
   for (const CollectableSpot& c : plan.collectables) {
-    const Color32 colour = c.type == CollectableType::Donut ? kDonut
+    const Color32 colour = c.type == CollectableType::Donut   ? kDonut
                            : c.type == CollectableType::Badge ? kBadge
                                                               : kJump;
     canvas.Disc(c.position.x, c.position.z, 4.0f, Color32(0, 0, 0));

@@ -7,9 +7,9 @@ namespace vandrell {
 
 namespace {
 
-constexpr float kMaxLot = 34.0f;     // metres; lots are split until both sides are shorter
+constexpr float kMaxLot = 34.0f;  // metres; lots are split until both sides are shorter
 constexpr float kMinLot = 12.0f;
-constexpr float kSetback = 1.0f;     // metres of open ground around each building
+constexpr float kSetback = 1.0f;       // metres of open ground around each building
 constexpr float kFootingDepth = 1.0f;  // metres a building reaches below its lowest ground
 
 // Facades: warm plaster, brick, sandstone, pale blue and grey glass.
@@ -51,12 +51,14 @@ void PlaceBuildings(CityPlan& plan) {
     std::vector<GroundRect> lots;
     SplitLots(inner, rng, lots);
     // Taller towards the middle of the city.
-    const float centrality = 1.0f - Mathf::Clamp01(
-        Mathf::Sqrt(r.centerX() * r.centerX() + r.centerZ() * r.centerZ()) / maxReach);
+    const float centrality =
+        1.0f - Mathf::Clamp01(Mathf::Sqrt(r.centerX() * r.centerX() + r.centerZ() * r.centerZ()) /
+                              maxReach);
     for (const GroundRect& lot : lots) {
       if (!rng.Chance(p.buildingDensity)) continue;
       Building b;
-      b.footprint = {lot.xMin + kSetback, lot.zMin + kSetback, lot.xMax - kSetback, lot.zMax - kSetback};
+      b.footprint = {lot.xMin + kSetback, lot.zMin + kSetback, lot.xMax - kSetback,
+                     lot.zMax - kSetback};
       float lowest = Mathf::Infinity;
       for (float x : {b.footprint.xMin, b.footprint.xMax}) {
         for (float z : {b.footprint.zMin, b.footprint.zMax}) {
@@ -66,10 +68,12 @@ void PlaceBuildings(CityPlan& plan) {
       b.baseY = lowest - kFootingDepth;
       const float span = p.buildingMaxHeight - p.buildingMinHeight;
       const float pick = rng.Value();
-      b.height = kFootingDepth + p.buildingMinHeight + span * pick * pick * (0.35f + 0.65f * centrality);
+      b.height =
+          kFootingDepth + p.buildingMinHeight + span * pick * pick * (0.35f + 0.65f * centrality);
       const Color base = kFacades[rng.Range(0, static_cast<int>(std::size(kFacades)))];
       const float shade = rng.Range(0.9f, 1.08f);
-      b.color = {Mathf::Clamp01(base.r * shade), Mathf::Clamp01(base.g * shade), Mathf::Clamp01(base.b * shade)};
+      b.color = {Mathf::Clamp01(base.r * shade), Mathf::Clamp01(base.g * shade),
+                 Mathf::Clamp01(base.b * shade)};
       b.district = block.district;
       plan.buildings.push_back(b);
     }

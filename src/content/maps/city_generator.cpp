@@ -27,7 +27,7 @@ namespace {
 class ByteWriter {
  public:
   template <typename T>
-    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+  requires std::is_arithmetic_v<T> || std::is_enum_v<T>
   void Put(T v) {
     char raw[sizeof(T)];
     std::memcpy(raw, &v, sizeof(T));
@@ -55,7 +55,9 @@ std::string SerializePlan(const CityPlan& plan) {
   w.Put(plan.params.mapId);
   w.Put(plan.params.seed);
   w.Put(plan.bounds);
-  w.List(plan.junctions, [&](const Junction& j) { w.Put(j.center), w.Put(j.halfX), w.Put(j.halfZ), w.Put(j.trafficRoad); });
+  w.List(plan.junctions, [&](const Junction& j) {
+    w.Put(j.center), w.Put(j.halfX), w.Put(j.halfZ), w.Put(j.trafficRoad);
+  });
   w.List(plan.segments, [&](const RoadSegment& s) {
     w.Put(s.fromJunction), w.Put(s.toJunction), w.Put(s.lanesPerDirection), w.Put(s.halfWidth);
     w.Put(s.start), w.Put(s.end), w.Put(s.bridgeRise), w.Put(s.trafficRoad);
@@ -64,7 +66,9 @@ std::string SerializePlan(const CityPlan& plan) {
     w.Put(b.use), w.Put(b.rect), w.Put(b.district);
     for (float y : b.cornerY) w.Put(y);
   });
-  w.List(plan.buildings, [&](const Building& b) { w.Put(b.footprint), w.Put(b.baseY), w.Put(b.height), w.Put(b.color); });
+  w.List(plan.buildings, [&](const Building& b) {
+    w.Put(b.footprint), w.Put(b.baseY), w.Put(b.height), w.Put(b.color);
+  });
   w.List(plan.trees, [&](const Tree& t) { w.Put(t.position), w.Put(t.height); });
   w.List(plan.lamps, [&](const Lamp& l) { w.Put(l.position), w.Put(l.yaw); });
   w.List(plan.ramps, [&](const Ramp& r) {
@@ -72,9 +76,11 @@ std::string SerializePlan(const CityPlan& plan) {
   });
   w.List(plan.props, [&](const Prop& p) { w.Put(p.kind), w.Put(p.position), w.Put(p.yaw); });
   w.List(plan.sand, [&](const SandPatch& s) { w.Put(s.rect), w.Put(s.block); });
-  w.List(plan.water, [&](const WaterArea& a) { w.Put(a.rect), w.Put(a.surfaceY), w.Put(a.bottomY); });
+  w.List(plan.water,
+         [&](const WaterArea& a) { w.Put(a.rect), w.Put(a.surfaceY), w.Put(a.bottomY); });
   w.List(plan.walls, [&](const GroundRect& r) { w.Put(r); });
-  w.List(plan.collectables, [&](const CollectableSpot& c) { w.Put(c.type), w.Put(c.position), w.Put(c.rotation); });
+  w.List(plan.collectables,
+         [&](const CollectableSpot& c) { w.Put(c.type), w.Put(c.position), w.Put(c.rotation); });
   w.Put(plan.spawn.position), w.Put(plan.spawn.rotation);
   w.Put(plan.traffic.RoadCount);
   w.List(plan.traffic.RoadData, [&](const Road& road) {

@@ -9,10 +9,10 @@ namespace vandrell {
 
 namespace {
 
-constexpr float kGutter = 0.5f;        // metres of asphalt beyond the outer lane
-constexpr float kWaterDepth = 6.0f;    // metres below the water surface
-constexpr float kBankDrop = 2.5f;      // metres from the lowest bank down to the water
-constexpr float kSeaDepth = 260.0f;    // metres of open water beyond the quay
+constexpr float kGutter = 0.5f;      // metres of asphalt beyond the outer lane
+constexpr float kWaterDepth = 6.0f;  // metres below the water surface
+constexpr float kBankDrop = 2.5f;    // metres from the lowest bank down to the water
+constexpr float kSeaDepth = 260.0f;  // metres of open water beyond the quay
 constexpr float kWallThickness = 2.0f;
 
 bool Contains(const std::vector<int>& list, int v) {
@@ -117,7 +117,8 @@ void LayOutStreets(CityPlan& plan) {
       s.fromJunction = JunctionIndex(plan, i, j);
       s.toJunction = JunctionIndex(plan, i + 1, j);
       s.alongX = true;
-      s.lanesPerDirection = Contains(p.avenueRows, j) ? p.avenueLanesPerDirection : p.streetLanesPerDirection;
+      s.lanesPerDirection =
+          Contains(p.avenueRows, j) ? p.avenueLanesPerDirection : p.streetLanesPerDirection;
       s.halfWidth = halfRow[j];
       s.start = {a.center.x + a.halfX, a.center.y, a.center.z};
       s.end = {b.center.x - b.halfX, b.center.y, b.center.z};
@@ -132,7 +133,8 @@ void LayOutStreets(CityPlan& plan) {
       s.fromJunction = JunctionIndex(plan, i, j);
       s.toJunction = JunctionIndex(plan, i, j + 1);
       s.alongX = false;
-      s.lanesPerDirection = Contains(p.avenueColumns, i) ? p.avenueLanesPerDirection : p.streetLanesPerDirection;
+      s.lanesPerDirection =
+          Contains(p.avenueColumns, i) ? p.avenueLanesPerDirection : p.streetLanesPerDirection;
       s.halfWidth = halfCol[i];
       s.start = {a.center.x, a.center.y, a.center.z + a.halfZ};
       s.end = {b.center.x, b.center.y, b.center.z - b.halfZ};
@@ -213,14 +215,15 @@ void LayOutStreets(CityPlan& plan) {
   if (!p.waterfront) plan.bounds.zMin -= kWallThickness;
 
   if (canal) {
-    plan.water.push_back({{outerWest, canalLow, outerEast, canalHigh}, canalLevel,
-                          canalLevel - kWaterDepth});
+    plan.water.push_back(
+        {{outerWest, canalLow, outerEast, canalHigh}, canalLevel, canalLevel - kWaterDepth});
   }
   if (p.waterfront) {
     float lowest = height(0, 0);
     for (int i = 0; i < nx; ++i) lowest = std::min(lowest, height(i, 0));
     plan.water.push_back({{plan.bounds.xMin, plan.bounds.zMin, plan.bounds.xMax, outerSouth},
-                          lowest - kBankDrop, lowest - kBankDrop - kWaterDepth});
+                          lowest - kBankDrop,
+                          lowest - kBankDrop - kWaterDepth});
   }
   const GroundRect& b = plan.bounds;
   plan.walls.push_back({b.xMin, b.zMax - kWallThickness, b.xMax, b.zMax});
@@ -231,7 +234,8 @@ void LayOutStreets(CityPlan& plan) {
   const float districtSize = p.districtBlocks * p.blockLength;
   plan.districtCount = static_cast<int>(std::ceil(b.width() / districtSize)) *
                        static_cast<int>(std::ceil(b.depth() / districtSize));
-  for (Block& block : plan.blocks) block.district = DistrictAt(plan, block.rect.centerX(), block.rect.centerZ());
+  for (Block& block : plan.blocks)
+    block.district = DistrictAt(plan, block.rect.centerX(), block.rect.centerZ());
 }
 
 void AssignBlockUses(CityPlan& plan) {

@@ -8,6 +8,7 @@ namespace vandrell {
 // The pieces of BuildCityMeshes, one file each.
 void AddStreetMeshes(const CityPlan& plan, MeshBuilder& builder);  // roads, markings, bridges
 void AddGroundMeshes(const CityPlan& plan, MeshBuilder& builder);  // blocks, kerbs, water, walls
-void AddStructureMeshes(const CityPlan& plan, MeshBuilder& builder);  // buildings, trees, lamps, ramps
+void AddStructureMeshes(const CityPlan& plan,
+                        MeshBuilder& builder);  // buildings, trees, lamps, ramps
 
 }  // namespace vandrell

@@ -23,10 +23,10 @@ struct GroundRect {
 struct Junction {
   int column = 0;
   int row = 0;
-  Vector3 center;       // metres; the junction surface is flat at center.y
-  float halfX = 0.0f;   // half the width of the north-south road through it
-  float halfZ = 0.0f;   // half the width of the east-west road through it
-  int trafficRoad = -1; // its road in the traffic data
+  Vector3 center;        // metres; the junction surface is flat at center.y
+  float halfX = 0.0f;    // half the width of the north-south road through it
+  float halfZ = 0.0f;    // half the width of the east-west road through it
+  int trafficRoad = -1;  // its road in the traffic data
 };
 
 // The road between two neighbouring junctions, from the edge of one junction surface to the
@@ -34,7 +34,7 @@ struct Junction {
 struct RoadSegment {
   int fromJunction = 0;  // south or west end
   int toJunction = 0;
-  bool alongX = false;   // east-west
+  bool alongX = false;  // east-west
   int lanesPerDirection = 0;
   float halfWidth = 0.0f;
   Vector3 start;  // centre line at the from-junction's edge

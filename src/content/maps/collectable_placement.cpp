@@ -8,7 +8,7 @@ namespace vandrell {
 
 namespace {
 
-constexpr float kPickupLift = 1.0f;      // metres above the ground
+constexpr float kPickupLift = 1.0f;  // metres above the ground
 constexpr float kMarkerLift = 1.0f;
 constexpr float kPickupSpacing = 35.0f;  // metres between two pickups
 constexpr float kSpawnAhead = 15.0f;     // metres from the lane start
@@ -35,7 +35,8 @@ std::vector<Vector3> PickupCandidates(const CityPlan& plan) {
       case BlockUse::Plaza:
         for (float fx : {0.25f, 0.5f, 0.75f}) {
           for (float fz : {0.25f, 0.75f}) {
-            spots.push_back(OnBlock(b, Mathf::Lerp(r.xMin, r.xMax, fx), Mathf::Lerp(r.zMin, r.zMax, fz), kerb));
+            spots.push_back(
+                OnBlock(b, Mathf::Lerp(r.xMin, r.xMax, fx), Mathf::Lerp(r.zMin, r.zMax, fz), kerb));
           }
         }
         break;
@@ -55,7 +56,8 @@ bool InRampCorridor(const CityPlan& plan, Vector3 spot) {
     const Vector3 a{ramp.base.x, 0.0f, ramp.base.z};
     const Vector3 b{ramp.landing.x, 0.0f, ramp.landing.z};
     const Vector3 ab = b - a;
-    const float t = Mathf::Clamp01(Vector3::Dot(Vector3(spot.x, 0, spot.z) - a, ab) / ab.sqrMagnitude());
+    const float t =
+        Mathf::Clamp01(Vector3::Dot(Vector3(spot.x, 0, spot.z) - a, ab) / ab.sqrMagnitude());
     const Vector3 closest = a + ab * t;
     if (Vector3::Distance(closest, {spot.x, 0.0f, spot.z}) < ramp.width + 4.0f) return true;
     if (Vector3::Distance(b, {spot.x, 0.0f, spot.z}) < 14.0f) return true;
@@ -67,12 +69,14 @@ bool InRampCorridor(const CityPlan& plan, Vector3 spot) {
 
 void PlaceCollectables(CityPlan& plan) {
   for (const Ramp& ramp : plan.ramps) {
-    plan.collectables.push_back(
-        {CollectableType::StuntJump, ramp.landing + Vector3::up * kMarkerLift, {0.0f, ramp.yaw, 0.0f}});
+    plan.collectables.push_back({CollectableType::StuntJump,
+                                 ramp.landing + Vector3::up * kMarkerLift,
+                                 {0.0f, ramp.yaw, 0.0f}});
   }
   PlanRandom rng = PlanRandom(plan.params.seed).Fork(4);
   std::vector<Vector3> spots = PickupCandidates(plan);
-  for (int i = static_cast<int>(spots.size()) - 1; i > 0; --i) std::swap(spots[i], spots[rng.Range(0, i + 1)]);
+  for (int i = static_cast<int>(spots.size()) - 1; i > 0; --i)
+    std::swap(spots[i], spots[rng.Range(0, i + 1)]);
 
   std::vector<Vector3> taken;
   auto take = [&](CollectableType type, int count) {
@@ -84,7 +88,8 @@ void PlaceCollectables(CityPlan& plan) {
         continue;
       }
       taken.push_back(spot);
-      plan.collectables.push_back({type, spot + Vector3::up * kPickupLift, {0.0f, rng.Range(0.0f, 360.0f), 0.0f}});
+      plan.collectables.push_back(
+          {type, spot + Vector3::up * kPickupLift, {0.0f, rng.Range(0.0f, 360.0f), 0.0f}});
       --count;
     }
   };
@@ -103,8 +108,8 @@ void PlaceSpawn(CityPlan& plan) {
     const Lane& lane = plan.traffic.RoadData[s.trafficRoad].Lanes[SegmentLaneIndex(s, true, 0)];
     const float t = kSpawnAhead / lane.Bezier.CachedLength;
     plan.spawn.position = lane.Bezier.GetPosition(t, true) + Vector3::up * kSpawnLift;
-    plan.spawn.rotation = Quaternion::LookRotation(Vector3(lane.Bezier.GetVelocity(t).x, 0.0f,
-                                                           lane.Bezier.GetVelocity(t).z));
+    plan.spawn.rotation = Quaternion::LookRotation(
+        Vector3(lane.Bezier.GetVelocity(t).x, 0.0f, lane.Bezier.GetVelocity(t).z));
     return;
   }
 }

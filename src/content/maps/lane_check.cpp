@@ -68,7 +68,8 @@ LaneCheckReport CheckLaneNetwork(const MapTrafficData& traffic, Vector3 spawn,
       const Lane& lane = road.Lanes[l];
       const int node = graph.firstOfRoad[r] + l;
       if (road.IntersectionID >= 0) ++report.intersectionLanes;
-      if (lane.JointLanes.empty() || lane.JointLaneCount != static_cast<int>(lane.JointLanes.size())) {
+      if (lane.JointLanes.empty() ||
+          lane.JointLaneCount != static_cast<int>(lane.JointLanes.size())) {
         ++report.deadEnds;
         problem(name(r, l) + ": dead end");
       }
@@ -80,7 +81,8 @@ LaneCheckReport CheckLaneNetwork(const MapTrafficData& traffic, Vector3 spawn,
           continue;
         }
         const Lane& to = traffic.RoadData[j.RoadID].Lanes[j.LaneID];
-        if (Vector3::Distance(lane.Bezier.CachedPoints[3], to.Bezier.CachedPoints[0]) > options.maxJointGap) {
+        if (Vector3::Distance(lane.Bezier.CachedPoints[3], to.Bezier.CachedPoints[0]) >
+            options.maxJointGap) {
           ++report.brokenJoints;
           problem(name(r, l) + ": does not meet " + name(j.RoadID, j.LaneID));
         }
@@ -95,14 +97,15 @@ LaneCheckReport CheckLaneNetwork(const MapTrafficData& traffic, Vector3 spawn,
         const float error = Vector3::Angle(stored, b.GetVelocity(i * 0.2f));
         if (error > options.maxDirectionError) {
           ++report.directionErrors;
-          problem(name(r, l) + ": direction " + std::to_string(i) + " off by " + std::to_string(error));
+          problem(name(r, l) + ": direction " + std::to_string(i) + " off by " +
+                  std::to_string(error));
         }
       }
       const float measured = MeasuredLaneLength(b);
       if (Mathf::Abs(b.CachedLength - measured) > options.maxLengthError) {
         ++report.lengthErrors;
-        problem(name(r, l) + ": stored length " + std::to_string(b.CachedLength) + " but measures " +
-                std::to_string(measured));
+        problem(name(r, l) + ": stored length " + std::to_string(b.CachedLength) +
+                " but measures " + std::to_string(measured));
       }
 
       if (road.IntersectionID < 0) {
@@ -111,7 +114,8 @@ LaneCheckReport CheckLaneNetwork(const MapTrafficData& traffic, Vector3 spawn,
           const int slots = static_cast<int>(measured / options.carSpacing);
           for (int k = 0; k < slots; ++k) {
             const float t = (k + 0.5f) * options.carSpacing / measured;
-            if (Vector3::Distance(b.GetPosition(t, true), spawn) >= options.spawnKeepAway) ++report.carCapacity;
+            if (Vector3::Distance(b.GetPosition(t, true), spawn) >= options.spawnKeepAway)
+              ++report.carCapacity;
           }
         }
       }
@@ -139,8 +143,10 @@ LaneCheckReport CheckLaneNetwork(const MapTrafficData& traffic, Vector3 spawn,
     if (!ahead[n]) ++report.unreachable;
     if (!back[n]) ++report.cannotReturn;
   }
-  if (report.unreachable > 0) problem(std::to_string(report.unreachable) + " lanes unreachable from road 0 lane 0");
-  if (report.cannotReturn > 0) problem(std::to_string(report.cannotReturn) + " lanes cannot get back to road 0 lane 0");
+  if (report.unreachable > 0)
+    problem(std::to_string(report.unreachable) + " lanes unreachable from road 0 lane 0");
+  if (report.cannotReturn > 0)
+    problem(std::to_string(report.cannotReturn) + " lanes cannot get back to road 0 lane 0");
   return report;
 }
 

@@ -14,13 +14,17 @@ constexpr float kSharedEndTolerance = 0.3f;  // metres
 
 enum class Turn { Straight, Left, Right };
 
-Vector3 Flat(Vector3 v) { return Vector3(v.x, 0.0f, v.z).normalized(); }
-Vector3 RightOf(Vector3 d) { return {d.z, 0.0f, -d.x}; }
+Vector3 Flat(Vector3 v) {
+  return Vector3(v.x, 0.0f, v.z).normalized();
+}
+Vector3 RightOf(Vector3 d) {
+  return {d.z, 0.0f, -d.x};
+}
 
 struct Approach {
   int segment;
-  bool forward;    // the segment's lanes that run from -> to
-  Vector3 dir;     // travel direction of those lanes, flat
+  bool forward;  // the segment's lanes that run from -> to
+  Vector3 dir;   // travel direction of those lanes, flat
 };
 
 void FinishLane(Lane& lane) {
@@ -44,7 +48,8 @@ Lane SegmentLane(const RoadSegment& s, int roadId, bool forward, int k, float la
   lane.Bezier.EndPoint = to + offset;
   if (s.bridgeRise > 0.0f) {
     // A quadratic whose middle point sits at twice the rise follows the deck's parabola exactly.
-    lane.Bezier.BezierPoints.push_back((from + to) * 0.5f + offset + Vector3::up * (2.0f * s.bridgeRise));
+    lane.Bezier.BezierPoints.push_back((from + to) * 0.5f + offset +
+                                       Vector3::up * (2.0f * s.bridgeRise));
   }
   return lane;
 }
@@ -144,7 +149,12 @@ void BuildLaneNetwork(CityPlan& plan) {
     for (const Approach& in : incoming) {
       const RoadSegment& sin = plan.segments[in.segment];
       const int m = sin.lanesPerDirection;
-      struct Move { int inLane; const Approach* out; int outLane; Turn turn; };
+      struct Move {
+        int inLane;
+        const Approach* out;
+        int outLane;
+        Turn turn;
+      };
       std::vector<Move> moves;
       auto turnTo = [&](const Approach& out) {
         if (Vector3::Dot(in.dir, out.dir) > 0.5f) return Turn::Straight;
@@ -170,7 +180,8 @@ void BuildLaneNetwork(CityPlan& plan) {
         }
         for (int k = 0; k < m; ++k) {
           if (turn == Turn::Straight) moves.push_back({k, &out, std::min(k, n - 1), turn});
-          if (turn == Turn::Left && (k == 0 || !hasRight)) moves.push_back({k, &out, std::min(k, n - 1), turn});
+          if (turn == Turn::Left && (k == 0 || !hasRight))
+            moves.push_back({k, &out, std::min(k, n - 1), turn});
           if (turn == Turn::Right && (k == m - 1 || !hasLeft)) {
             moves.push_back({k, &out, std::max(0, n - m + k), turn});
           }
@@ -202,7 +213,7 @@ void BuildLaneNetwork(CityPlan& plan) {
         road.Lanes.push_back(std::move(lane));
         road.Lanes.back().Bezier.UpdateCachedPoints();
         turns.push_back(mv.turn);
-        const int rank = mv.turn == Turn::Right ? 3
+        const int rank = mv.turn == Turn::Right      ? 3
                          : mv.turn == Turn::Straight ? (inMajor ? 3 : 1)
                                                      : (inMajor ? 2 : 1);
         priority.push_back(rank);

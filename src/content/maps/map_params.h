@@ -11,8 +11,8 @@ struct MapParams {
   int mapId = 0;
   std::string name;
   unsigned seed = 0;
-  int junctionsX = 0;  // junction columns (west to east)
-  int junctionsZ = 0;  // junction rows (south to north)
+  int junctionsX = 0;        // junction columns (west to east)
+  int junctionsZ = 0;        // junction rows (south to north)
   float blockLength = 0.0f;  // junction to junction
   float laneWidth = 0.0f;
   float pavementWidth = 0.0f;
@@ -21,14 +21,14 @@ struct MapParams {
   int avenueLanesPerDirection = 0;
   std::vector<int> avenueColumns;  // junction columns whose north-south road is an avenue
   std::vector<int> avenueRows;     // junction rows whose east-west road is an avenue
-  float hillHeight = 0.0f;      // amplitude of the rolling ground
+  float hillHeight = 0.0f;         // amplitude of the rolling ground
   float hillWavelength = 0.0f;
-  int canalBlockRow = -1;       // block row that is a canal crossed by bridges; -1 none
-  float bridgeRise = 0.0f;      // extra height of a bridge deck at mid-span
-  bool waterfront = false;      // sea beyond a quay on the south side
+  int canalBlockRow = -1;   // block row that is a canal crossed by bridges; -1 none
+  float bridgeRise = 0.0f;  // extra height of a bridge deck at mid-span
+  bool waterfront = false;  // sea beyond a quay on the south side
   float quayWidth = 0.0f;
-  float marginDepth = 0.0f;     // built-up strip outside the outer ring road
-  float buildingDensity = 0.0f; // share of each block edge lined with buildings, 0..1
+  float marginDepth = 0.0f;      // built-up strip outside the outer ring road
+  float buildingDensity = 0.0f;  // share of each block edge lined with buildings, 0..1
   float buildingMinHeight = 0.0f;
   float buildingMaxHeight = 0.0f;
   int parkBlocks = 0;

@@ -15,7 +15,9 @@ constexpr float kPropMass[] = {2.0f, 15.0f, 8.0f};  // kilograms: cone, barrier,
 
 int LayerNamed(const char* name) {
   const int layer = Layers::NameToLayer(name);
-  if (layer < 0) throw std::runtime_error(std::string("layer \"") + name + "\" is not named; apply the layer table first");
+  if (layer < 0)
+    throw std::runtime_error(std::string("layer \"") + name +
+                             "\" is not named; apply the layer table first");
   return layer;
 }
 
@@ -50,20 +52,24 @@ void AddWater(Scene& scene, Transform& root, const CityPlan& plan, const MeshPtr
     GameObject& volume = Child(scene, object.transform(), "WaterVolume", water);
     volume.SetTag("Water");
     const float depth = area.surfaceY - area.bottomY;
-    volume.transform().SetPosition({area.rect.centerX(), area.bottomY + depth * 0.5f, area.rect.centerZ()});
-    volume.AddComponent<BoxCollider>(Vector3(area.rect.width(), depth, area.rect.depth())).SetIsTrigger(true);
+    volume.transform().SetPosition(
+        {area.rect.centerX(), area.bottomY + depth * 0.5f, area.rect.centerZ()});
+    volume.AddComponent<BoxCollider>(Vector3(area.rect.width(), depth, area.rect.depth()))
+        .SetIsTrigger(true);
   }
 }
 
 void AddProps(Scene& scene, Transform& root, const CityPlan& plan) {
   const int props = LayerNamed("Props");
   GameObject& group = Child(scene, root, "Props", props);
-  const MeshPtr meshes[] = {BuildPropMesh(PropKind::Cone), BuildPropMesh(PropKind::Barrier), BuildPropMesh(PropKind::Bin)};
+  const MeshPtr meshes[] = {BuildPropMesh(PropKind::Cone), BuildPropMesh(PropKind::Barrier),
+                            BuildPropMesh(PropKind::Bin)};
   static constexpr const char* kNames[] = {"Cone", "Barrier", "Bin"};
   for (const Prop& prop : plan.props) {
     const int kind = static_cast<int>(prop.kind);
     GameObject& object = Child(scene, group.transform(), kNames[kind], props);
-    object.transform().SetPositionAndRotation(prop.position, Quaternion::Euler(0.0f, prop.yaw, 0.0f));
+    object.transform().SetPositionAndRotation(prop.position,
+                                              Quaternion::Euler(0.0f, prop.yaw, 0.0f));
     AddDrawn(object, meshes[kind], {Material{}});
     const Vector3 size = PropSize(prop.kind);
     object.AddComponent<BoxCollider>(size, Vector3(0.0f, size.y * 0.5f, 0.0f));
@@ -88,7 +94,8 @@ MapSceneObjects BuildCityScene(Scene& scene, const CityPlan& plan, const std::st
   GameObject& districts = Child(scene, root.transform(), "Districts", world);
   for (size_t d = 0; d < meshes.districts.size(); ++d) {
     if (meshes.districts[d]->vertices.empty()) continue;
-    GameObject& district = Child(scene, districts.transform(), "District " + std::to_string(d), world);
+    GameObject& district =
+        Child(scene, districts.transform(), "District " + std::to_string(d), world);
     AddDrawn(district, meshes.districts[d], CityMaterials());
   }
   Child(scene, root.transform(), "RoadSurface", road).AddComponent<MeshCollider>(meshes.road);

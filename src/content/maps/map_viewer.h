@@ -11,9 +11,9 @@ class FreeFlyCamera final : public Component {
   void Start() override;
   void Update() override;
 
-  float speed = 15.0f;          // metres per second
-  float fastSpeed = 60.0f;      // with Shift held
-  float turnRate = 70.0f;       // degrees per second with the arrow keys
+  float speed = 15.0f;            // metres per second
+  float fastSpeed = 60.0f;        // with Shift held
+  float turnRate = 70.0f;         // degrees per second with the arrow keys
   float mouseSensitivity = 0.2f;  // degrees per pixel
 
  private:

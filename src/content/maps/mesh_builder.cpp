@@ -63,14 +63,14 @@ void MeshBuilder::AddSolid(Solid solid, const Vector3* corners, int count) {
   AddFan(mesh->triangles(), mesh->vertices, first, count, Vector3::up);
 }
 
-void MeshBuilder::Quad(int district, const Vector3 (&c)[4], Vector3 outward, Color color, Solid solid,
-                       Shade shade) {
+void MeshBuilder::Quad(int district, const Vector3 (&c)[4], Vector3 outward, Color color,
+                       Solid solid, Shade shade) {
   AddDrawn(*out_.districts[district], shade == Shade::Glow ? 1 : 0, c, 4, outward, color);
   AddSolid(solid, c, 4);
 }
 
-void MeshBuilder::Triangle(int district, Vector3 a, Vector3 b, Vector3 c, Vector3 outward, Color color,
-                           Solid solid) {
+void MeshBuilder::Triangle(int district, Vector3 a, Vector3 b, Vector3 c, Vector3 outward,
+                           Color color, Solid solid) {
   const Vector3 corners[3] = {a, b, c};
   AddDrawn(*out_.districts[district], 0, corners, 3, outward, color);
   AddSolid(solid, corners, 3);
@@ -82,7 +82,7 @@ void MeshBuilder::Box(int district, Vector3 base, Vector3 size, float yaw, Color
   const Vector3 r = turn * Vector3::right * (size.x * 0.5f);
   const Vector3 f = turn * Vector3::forward * (size.z * 0.5f);
   const Vector3 u = Vector3::up * size.y;
-  const Vector3 p[8] = {base - r - f, base + r - f, base + r + f, base - r + f,
+  const Vector3 p[8] = {base - r - f,     base + r - f,     base + r + f,     base - r + f,
                         base - r - f + u, base + r - f + u, base + r + f + u, base - r + f + u};
   const Vector3 top[4] = {p[4], p[5], p[6], p[7]};
   const Vector3 south[4] = {p[0], p[1], p[5], p[4]};

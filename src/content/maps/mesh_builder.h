@@ -42,7 +42,8 @@ class MeshBuilder {
   CityMeshes Finish();
 
  private:
-  void AddDrawn(Mesh& mesh, int submesh, const Vector3* corners, int count, Vector3 outward, Color color);
+  void AddDrawn(Mesh& mesh, int submesh, const Vector3* corners, int count, Vector3 outward,
+                Color color);
   void AddSolid(Solid solid, const Vector3* corners, int count);
 
   CityMeshes out_;

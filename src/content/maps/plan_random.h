@@ -25,7 +25,9 @@ class PlanRandom {
   }
   bool Chance(float p) { return Value() < p; }
   // An independent stream for one part of the city, so adding trees never moves buildings.
-  PlanRandom Fork(uint64_t salt) const { return PlanRandom(state_ ^ (salt * 0xD1B54A32D192ED03ull)); }
+  PlanRandom Fork(uint64_t salt) const {
+    return PlanRandom(state_ ^ (salt * 0xD1B54A32D192ED03ull));
+  }
 
  private:
   uint64_t state_;

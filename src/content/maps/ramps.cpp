@@ -7,13 +7,13 @@ namespace vandrell {
 
 namespace {
 
-constexpr float kGravity = 9.81f;          // metres per second squared
-constexpr float kRampLength = 7.0f;        // metres along the heading
+constexpr float kGravity = 9.81f;    // metres per second squared
+constexpr float kRampLength = 7.0f;  // metres along the heading
 constexpr float kRampWidth = 4.0f;
-constexpr float kRampHeight = 1.75f;       // 14 degrees
-constexpr float kRampSpacing = 14.0f;      // metres between neighbouring ramps
-constexpr float kEdgeClearance = 5.0f;     // from the inner edge of the pavement to the ramp
-constexpr float kLandingClearance = 10.0f; // free ground beyond the landing
+constexpr float kRampHeight = 1.75f;        // 14 degrees
+constexpr float kRampSpacing = 14.0f;       // metres between neighbouring ramps
+constexpr float kEdgeClearance = 5.0f;      // from the inner edge of the pavement to the ramp
+constexpr float kLandingClearance = 10.0f;  // free ground beyond the landing
 
 Vector3 Heading(float yawDegrees) {
   const float r = yawDegrees * Mathf::Deg2Rad;
@@ -22,10 +22,14 @@ Vector3 Heading(float yawDegrees) {
 
 int RampsFor(BlockUse use) {
   switch (use) {
-    case BlockUse::Plaza: return 3;
-    case BlockUse::Park: return 2;
-    case BlockUse::Quay: return 1;
-    default: return 0;
+    case BlockUse::Plaza:
+      return 3;
+    case BlockUse::Park:
+      return 2;
+    case BlockUse::Quay:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -41,7 +45,8 @@ Vector3 RampLanding(const Ramp& ramp, const Block& block, float kerbHeight) {
   float drop = ramp.height;
   Vector3 landing = lip;
   for (int pass = 0; pass < 3; ++pass) {
-    const float t = (vy + Mathf::Sqrt(vy * vy + 2.0f * kGravity * Mathf::Max(drop, 0.0f))) / kGravity;
+    const float t =
+        (vy + Mathf::Sqrt(vy * vy + 2.0f * kGravity * Mathf::Max(drop, 0.0f))) / kGravity;
     const Vector3 flat = lip + dir * (vx * t);
     landing = OnBlock(block, flat.x, flat.z, kerbHeight);
     drop = lip.y - landing.y;
@@ -65,8 +70,9 @@ void PlaceRamps(CityPlan& plan) {
     const float inset = p.pavementWidth + kEdgeClearance;
     GroundRect inner{block.rect.xMin + inset, block.rect.zMin + inset, block.rect.xMax - inset,
                      block.rect.zMax - inset};
-    if (block.use == BlockUse::Quay) inner = {block.rect.xMin + 2.0f, block.rect.zMin + 4.0f,
-                                              block.rect.xMax - 2.0f, block.rect.zMax - 4.0f};
+    if (block.use == BlockUse::Quay)
+      inner = {block.rect.xMin + 2.0f, block.rect.zMin + 4.0f, block.rect.xMax - 2.0f,
+               block.rect.zMax - 4.0f};
     // Jump along the longer side of the free ground, from alternating ends.
     const bool alongX = inner.width() >= inner.depth();
     const float across = alongX ? inner.depth() : inner.width();

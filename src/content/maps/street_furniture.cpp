@@ -7,22 +7,24 @@ namespace vandrell {
 
 namespace {
 
-constexpr float kLampInset = 0.7f;     // metres from the kerb edge
-constexpr float kClearOfPickup = 3.0f; // metres between a pickup and anything standing
-constexpr float kRampKeepOut = 6.0f;   // metres either side of a ramp's flight line
-constexpr float kConeOffset = 3.5f;    // metres beside a ramp's run-up
-constexpr float kBarrierGap = 12.0f;   // metres between quay barriers
-constexpr float kPropSpacing = 1.5f;   // metres between two props, so none starts inside another
+constexpr float kLampInset = 0.7f;      // metres from the kerb edge
+constexpr float kClearOfPickup = 3.0f;  // metres between a pickup and anything standing
+constexpr float kRampKeepOut = 6.0f;    // metres either side of a ramp's flight line
+constexpr float kConeOffset = 3.5f;     // metres beside a ramp's run-up
+constexpr float kBarrierGap = 12.0f;    // metres between quay barriers
+constexpr float kPropSpacing = 1.5f;    // metres between two props, so none starts inside another
 
 float FlatDistanceToSegment(Vector3 p, Vector3 a, Vector3 b) {
   const Vector2 pa{p.x - a.x, p.z - a.z}, ab{b.x - a.x, b.z - a.z};
-  const float t = Mathf::Clamp01((pa.x * ab.x + pa.y * ab.y) / Mathf::Max(ab.sqrMagnitude(), 1e-6f));
+  const float t =
+      Mathf::Clamp01((pa.x * ab.x + pa.y * ab.y) / Mathf::Max(ab.sqrMagnitude(), 1e-6f));
   return Vector2::Distance(pa, ab * t);
 }
 
 bool Clear(const CityPlan& plan, Vector3 spot) {
   for (const CollectableSpot& c : plan.collectables) {
-    if (Vector2::Distance({c.position.x, c.position.z}, {spot.x, spot.z}) < kClearOfPickup) return false;
+    if (Vector2::Distance({c.position.x, c.position.z}, {spot.x, spot.z}) < kClearOfPickup)
+      return false;
   }
   for (const Ramp& r : plan.ramps) {
     const Vector3 beyond = r.landing + (r.landing - r.base).normalized() * 8.0f;
@@ -80,7 +82,8 @@ void PlaceStreetFurniture(CityPlan& plan) {
 
   for (const Block& b : plan.blocks) {
     const GroundRect& r = b.rect;
-    const Vector3 sw{r.xMin, 0, r.zMin}, se{r.xMax, 0, r.zMin}, nw{r.xMin, 0, r.zMax}, ne{r.xMax, 0, r.zMax};
+    const Vector3 sw{r.xMin, 0, r.zMin}, se{r.xMax, 0, r.zMin}, nw{r.xMin, 0, r.zMax},
+        ne{r.xMax, 0, r.zMax};
     switch (b.use) {
       case BlockUse::Buildings:
       case BlockUse::Park:
@@ -108,8 +111,9 @@ void PlaceStreetFurniture(CityPlan& plan) {
     if (b.use != BlockUse::Park) continue;
     const float inset = p.pavementWidth + 3.0f;
     for (int n = 0, tries = 0; n < p.treesPerPark && tries < p.treesPerPark * 8; ++tries) {
-      const Vector3 spot = OnBlock(b, rng.Range(b.rect.xMin + inset, b.rect.xMax - inset),
-                                   rng.Range(b.rect.zMin + inset, b.rect.zMax - inset), p.kerbHeight);
+      const Vector3 spot =
+          OnBlock(b, rng.Range(b.rect.xMin + inset, b.rect.xMax - inset),
+                  rng.Range(b.rect.zMin + inset, b.rect.zMax - inset), p.kerbHeight);
       if (!Clear(plan, spot) || OnSand(plan, spot)) continue;
       plan.trees.push_back({spot, rng.Range(5.0f, 9.0f), b.district});
       ++n;
@@ -125,14 +129,16 @@ void PlaceStreetFurniture(CityPlan& plan) {
       for (float s : {-1.0f, 1.0f}) {
         if (cones <= 0) break;
         const Vector3 spot = r.base + dir * along + side * (s * kConeOffset);
-        plan.props.push_back({PropKind::Cone, OnBlock(plan.blocks[r.block], spot.x, spot.z, p.kerbHeight), r.yaw});
+        plan.props.push_back(
+            {PropKind::Cone, OnBlock(plan.blocks[r.block], spot.x, spot.z, p.kerbHeight), r.yaw});
         --cones;
       }
     }
   }
   for (const Block& b : plan.blocks) {
     if (b.use != BlockUse::Quay) continue;
-    for (float x = b.rect.xMin + kBarrierGap * 0.5f; x < b.rect.xMax && barriers > 0; x += kBarrierGap) {
+    for (float x = b.rect.xMin + kBarrierGap * 0.5f; x < b.rect.xMax && barriers > 0;
+         x += kBarrierGap) {
       const Vector3 spot = OnBlock(b, x, b.rect.zMin + 1.0f, p.kerbHeight);
       if (!Clear(plan, spot)) continue;
       plan.props.push_back({PropKind::Barrier, spot, 90.0f});
@@ -146,7 +152,8 @@ void PlaceStreetFurniture(CityPlan& plan) {
     const Vector3 beside = lamp.position + along * 2.0f;
     const Block* block = BlockUnder(plan, beside);
     if (!block || !Clear(plan, beside) || !ClearOfProps(plan, beside)) continue;
-    plan.props.push_back({PropKind::Bin, OnBlock(*block, beside.x, beside.z, p.kerbHeight), lamp.yaw});
+    plan.props.push_back(
+        {PropKind::Bin, OnBlock(*block, beside.x, beside.z, p.kerbHeight), lamp.yaw});
     --bins;
   }
   const Block* anyPlaza = nullptr;

@@ -6,38 +6,45 @@ namespace vandrell {
 
 namespace {
 
-constexpr float kParapet = 0.6f;   // metres of roof edge above the facade
+constexpr float kParapet = 0.6f;  // metres of roof edge above the facade
 constexpr float kLampHeight = 6.0f;
 constexpr float kLampArm = 1.4f;
 
-Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Darker(Color c, float f) {
+  return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 void BuildingMesh(MeshBuilder& b, const Building& building) {
   const GroundRect& f = building.footprint;
   const Vector3 base{f.centerX(), building.baseY, f.centerZ()};
-  b.Box(building.district, base, {f.width(), building.height, f.depth()}, 0.0f, building.color, Solid::World);
+  b.Box(building.district, base, {f.width(), building.height, f.depth()}, 0.0f, building.color,
+        Solid::World);
   // A darker roof slab so the blocks read from above.
-  b.Box(building.district, base + Vector3::up * building.height, {f.width() - 1.0f, kParapet * 0.5f, f.depth() - 1.0f},
-        0.0f, Darker(building.color, 0.7f), Solid::None);
+  b.Box(building.district, base + Vector3::up * building.height,
+        {f.width() - 1.0f, kParapet * 0.5f, f.depth() - 1.0f}, 0.0f, Darker(building.color, 0.7f),
+        Solid::None);
 }
 
 void TreeMesh(MeshBuilder& b, const Tree& t) {
-  b.Box(t.district, t.position, {0.35f, t.height * 0.5f, 0.35f}, 0.0f, palette::kTrunk, Solid::World);
+  b.Box(t.district, t.position, {0.35f, t.height * 0.5f, 0.35f}, 0.0f, palette::kTrunk,
+        Solid::World);
   const Vector3 crown = t.position + Vector3::up * (t.height * 0.4f);
   const float w = t.height * 0.5f;
   b.Box(t.district, crown, {w, t.height * 0.55f, w}, 0.0f, palette::kFoliage, Solid::None);
-  b.Box(t.district, crown + Vector3::up * (t.height * 0.1f), {w * 0.8f, t.height * 0.5f, w * 0.8f}, 45.0f,
-        Darker(palette::kFoliage, 1.2f), Solid::None);
+  b.Box(t.district, crown + Vector3::up * (t.height * 0.1f), {w * 0.8f, t.height * 0.5f, w * 0.8f},
+        45.0f, Darker(palette::kFoliage, 1.2f), Solid::None);
 }
 
 void LampMesh(MeshBuilder& b, const Lamp& lamp) {
   const Quaternion turn = Quaternion::Euler(0.0f, lamp.yaw, 0.0f);
   const Vector3 forward = turn * Vector3::forward;
-  b.Box(lamp.district, lamp.position, {0.16f, kLampHeight, 0.16f}, lamp.yaw, palette::kLampPost, Solid::World);
-  const Vector3 armBase = lamp.position + Vector3::up * (kLampHeight - 0.1f) + forward * (kLampArm * 0.5f);
+  b.Box(lamp.district, lamp.position, {0.16f, kLampHeight, 0.16f}, lamp.yaw, palette::kLampPost,
+        Solid::World);
+  const Vector3 armBase =
+      lamp.position + Vector3::up * (kLampHeight - 0.1f) + forward * (kLampArm * 0.5f);
   b.Box(lamp.district, armBase, {0.1f, 0.1f, kLampArm}, lamp.yaw, palette::kLampPost, Solid::None);
-  b.Box(lamp.district, armBase + forward * (kLampArm * 0.5f) + Vector3::down * 0.15f, {0.35f, 0.15f, 0.5f},
-        lamp.yaw, palette::kLampLight, Solid::None, Shade::Glow);
+  b.Box(lamp.district, armBase + forward * (kLampArm * 0.5f) + Vector3::down * 0.15f,
+        {0.35f, 0.15f, 0.5f}, lamp.yaw, palette::kLampLight, Solid::None, Shade::Glow);
 }
 
 void RampMesh(MeshBuilder& b, const Ramp& r) {
@@ -50,8 +57,10 @@ void RampMesh(MeshBuilder& b, const Ramp& r) {
   b.Quad(r.district, slope, Vector3::up * r.length - dir * r.height, palette::kRamp, Solid::World);
   const Vector3 back[4] = {fl + sink, fr + sink, fr + up, fl + up};
   b.Quad(r.district, back, dir, Darker(palette::kRamp, 0.8f), Solid::World);
-  b.Triangle(r.district, bl + sink, fl + sink, fl + up, -side, Darker(palette::kRamp, 0.7f), Solid::World);
-  b.Triangle(r.district, br + sink, fr + sink, fr + up, side, Darker(palette::kRamp, 0.7f), Solid::World);
+  b.Triangle(r.district, bl + sink, fl + sink, fl + up, -side, Darker(palette::kRamp, 0.7f),
+             Solid::World);
+  b.Triangle(r.district, br + sink, fr + sink, fr + up, side, Darker(palette::kRamp, 0.7f),
+             Solid::World);
 }
 
 }  // namespace
@@ -73,9 +82,12 @@ CityMeshes BuildCityMeshes(const CityPlan& plan) {
 
 Vector3 PropSize(PropKind kind) {
   switch (kind) {
-    case PropKind::Cone: return {0.4f, 0.7f, 0.4f};
-    case PropKind::Barrier: return {2.0f, 1.0f, 0.4f};
-    case PropKind::Bin: return {0.6f, 1.0f, 0.6f};
+    case PropKind::Cone:
+      return {0.4f, 0.7f, 0.4f};
+    case PropKind::Barrier:
+      return {2.0f, 1.0f, 0.4f};
+    case PropKind::Bin:
+      return {0.6f, 1.0f, 0.6f};
   }
   return Vector3::one;
 }
@@ -85,23 +97,26 @@ MeshPtr BuildPropMesh(PropKind kind) {
   const Vector3 size = PropSize(kind);
   switch (kind) {
     case PropKind::Cone:
-      b.Box(0, Vector3::zero, {size.x, 0.06f, size.z}, 0.0f, Darker(palette::kCone, 0.6f), Solid::None);
-      b.Box(0, Vector3::up * 0.06f, {size.x * 0.6f, size.y - 0.06f, size.z * 0.6f}, 0.0f, palette::kCone, Solid::None);
-      b.Box(0, Vector3::up * (size.y * 0.45f), {size.x * 0.62f, 0.12f, size.z * 0.62f}, 0.0f, palette::kBarrier,
+      b.Box(0, Vector3::zero, {size.x, 0.06f, size.z}, 0.0f, Darker(palette::kCone, 0.6f),
             Solid::None);
+      b.Box(0, Vector3::up * 0.06f, {size.x * 0.6f, size.y - 0.06f, size.z * 0.6f}, 0.0f,
+            palette::kCone, Solid::None);
+      b.Box(0, Vector3::up * (size.y * 0.45f), {size.x * 0.62f, 0.12f, size.z * 0.62f}, 0.0f,
+            palette::kBarrier, Solid::None);
       break;
     case PropKind::Barrier:
       for (float x : {-0.8f, 0.8f}) {
         b.Box(0, {x, 0.0f, 0.0f}, {0.12f, size.y, size.z}, 0.0f, palette::kRailing, Solid::None);
       }
-      b.Box(0, Vector3::up * (size.y * 0.55f), {size.x, size.y * 0.4f, 0.1f}, 0.0f, palette::kBarrier, Solid::None);
-      b.Box(0, Vector3::up * (size.y * 0.62f), {size.x * 0.3f, size.y * 0.26f, 0.12f}, 0.0f, palette::kCone,
-            Solid::None);
+      b.Box(0, Vector3::up * (size.y * 0.55f), {size.x, size.y * 0.4f, 0.1f}, 0.0f,
+            palette::kBarrier, Solid::None);
+      b.Box(0, Vector3::up * (size.y * 0.62f), {size.x * 0.3f, size.y * 0.26f, 0.12f}, 0.0f,
+            palette::kCone, Solid::None);
       break;
     case PropKind::Bin:
       b.Box(0, Vector3::zero, size, 0.0f, palette::kBin, Solid::None);
-      b.Box(0, Vector3::up * size.y, {size.x + 0.06f, 0.08f, size.z + 0.06f}, 0.0f, Darker(palette::kBin, 0.7f),
-            Solid::None);
+      b.Box(0, Vector3::up * size.y, {size.x + 0.06f, 0.08f, size.z + 0.06f}, 0.0f,
+            Darker(palette::kBin, 0.7f), Solid::None);
       break;
   }
   return b.Finish().districts.front();
