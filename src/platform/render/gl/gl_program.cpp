@@ -6,20 +6,26 @@ namespace eng {
 
 namespace {
 
+// True when the object's status is good; otherwise logs its info log and deletes it.
+bool Succeeded(GLuint id, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog,
+               void (*destroy)(GLuint), const std::string& what) {
+  GLint ok = 0;
+  getStatus(id, status, &ok);
+  if (ok) return true;
+  char info[2048] = {};
+  getLog(id, sizeof(info), nullptr, info);
+  Log::Error(what + ": " + info);
+  destroy(id);
+  return false;
+}
+
 GLuint Compile(GLenum kind, const char* source, const char* label) {
   GLuint shader = gl::CreateShader(kind);
   gl::ShaderSource(shader, 1, &source, nullptr);
   gl::CompileShader(shader);
-  GLint ok = 0;
-  gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[2048] = {};
-    gl::GetShaderInfoLog(shader, sizeof(info), nullptr, info);
-    Log::Error(std::string("Shader ") + label + " does not compile: " + info);
-    gl::DeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  const bool ok = Succeeded(shader, GL_COMPILE_STATUS, gl::GetShaderiv, gl::GetShaderInfoLog,
+                            [](GLuint id) { gl::DeleteShader(id); }, std::string("Shader ") + label + " does not compile");
+  return ok ? shader : 0;
 }
 
 }  // namespace
@@ -27,22 +33,18 @@ GLuint Compile(GLenum kind, const char* source, const char* label) {
 GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const char* label) {
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, label);
   const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, label);
-  if (!vs || !fs) return;
-  id_ = gl::CreateProgram();
-  gl::AttachShader(id_, vs);
-  gl::AttachShader(id_, fs);
-  gl::LinkProgram(id_);
-  gl::DeleteShader(vs);
-  gl::DeleteShader(fs);
-  GLint ok = 0;
-  gl::GetProgramiv(id_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[2048] = {};
-    gl::GetProgramInfoLog(id_, sizeof(info), nullptr, info);
-    Log::Error(std::string("Shader ") + label + " does not link: " + info);
-    gl::DeleteProgram(id_);
-    id_ = 0;
+  if (vs && fs) {
+    id_ = gl::CreateProgram();
+    gl::AttachShader(id_, vs);
+    gl::AttachShader(id_, fs);
+    gl::LinkProgram(id_);
+    if (!Succeeded(id_, GL_LINK_STATUS, gl::GetProgramiv, gl::GetProgramInfoLog,
+                   [](GLuint id) { gl::DeleteProgram(id); }, std::string("Shader ") + label + " does not link")) {
+      id_ = 0;
+    }
   }
+  if (vs) gl::DeleteShader(vs);
+  if (fs) gl::DeleteShader(fs);
 }
 
 GlProgram::~GlProgram() {
