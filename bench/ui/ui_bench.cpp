@@ -22,15 +22,17 @@ struct UiBenchScene {
   GameObject* root = nullptr;
 };
 
-// One headless frame of the sample screen: anchors, geometry and the Draw2D submission.
+// One headless frame of the sample screen: anchors, geometry and the Draw2D submission, beside
+// a number of other scene objects (a city's worth at the larger count) that the UI never visits.
 void BM_UiFrameSampleScreen(benchmark::State& state) {
   UiBenchScene s;
+  for (int i = 0; i < state.range(0); ++i) CreateGameObject("prop");
   LoadUiLayoutFile(std::string(VANDRELL_DATA_DIR) + "/ui/sample_screen.json", &s.root->transform());
   s.engine.StepFrame(1.0f / 60);
   for (auto _ : state) s.engine.StepFrame(1.0f / 60);
   state.counters["widgets"] = s.ui->lastDrawnWidgetCount();
 }
-BENCHMARK(BM_UiFrameSampleScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrameSampleScreen)->Arg(0)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // Counters that change every frame: every label is laid out again each frame.
 void BM_UiFrameChangingLabels(benchmark::State& state) {

@@ -41,6 +41,14 @@ std::optional<UiCorners> UiRoot::worldCorners() const {
   return CornersOf(transform(), -s.x / 2, -s.y / 2, s.x / 2, s.y / 2);
 }
 
+void UiRoot::OnEnable() {
+  if (UiSystem* system = UiSystem::Current()) system->AddRoot(*this);
+}
+
+void UiRoot::OnDisable() {
+  if (UiSystem* system = UiSystem::Current()) system->RemoveRoot(*this);
+}
+
 const std::vector<UiTouch>& UiCamera::activeTouches() {
   static const std::vector<UiTouch> kNone;
   UiSystem* system = UiSystem::Current();

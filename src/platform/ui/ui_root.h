@@ -33,6 +33,9 @@ class UiRoot : public UiRect {
 
   std::optional<UiCorners> worldCorners() const override;
   float localAlpha() const override { return 1; }
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // Receives the pointer events for the UI tree it sits on (put it next to the UiRoot); a tree

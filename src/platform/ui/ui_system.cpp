@@ -62,13 +62,12 @@ Vector2 UiSystem::screenSize() const {
 
 std::vector<UiSystem::Item> UiSystem::CollectItems(bool forDrawing) {
   std::vector<Item> items;
-  Engine* engine = Engine::CurrentOrNull();
-  if (!engine) return items;
-  std::vector<UiRoot*> roots = engine->scene().FindObjectsOfType<UiRoot>();
+  std::erase_if(roots_, [](const Ref<UiRoot>& r) { return !r; });
+  std::vector<Ref<UiRoot>> roots = roots_;  // widgets' call-outs may add or drop roots
   int panelOrder = 0, order = 0;
   for (size_t r = 0; r < roots.size(); ++r) {
-    UiRoot* root = roots[r];
-    if (!root->enabled()) continue;
+    UiRoot* root = roots[r].get();
+    if (!root || !root->isActiveAndEnabled()) continue;
     bool touchable = root->GetComponent<UiCamera>() != nullptr;
     if (forDrawing) {
       std::vector<UiWidget*> widgets = root->GetComponentsInChildren<UiWidget>();
@@ -126,6 +125,14 @@ std::vector<UiSystem::Item> UiSystem::CollectItems(bool forDrawing) {
   return items;
 }
 
+void UiSystem::AddRoot(UiRoot& root) {
+  if (std::find(roots_.begin(), roots_.end(), &root) == roots_.end()) roots_.emplace_back(&root);
+}
+
+void UiSystem::RemoveRoot(UiRoot& root) {
+  std::erase_if(roots_, [&](const Ref<UiRoot>& r) { return r == &root; });
+}
+
 GameObject* UiSystem::HitTest(Vector2 pixel) {
   std::vector<Item> items = CollectItems(false);
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
@@ -144,8 +151,12 @@ void UiSystem::ReadInput() {
   if (!pointers_) return;
   PointerFrame frame = pointers_->Read();
   UiEventSettings settings;
-  if (Engine* engine = Engine::CurrentOrNull()) {
-    if (auto* camera = engine->scene().FindObjectOfType<UiCamera>()) settings = camera->settings;
+  for (const Ref<UiRoot>& root : roots_) {
+    UiCamera* camera = root ? root->GetComponent<UiCamera>() : nullptr;
+    if (camera && camera->isActiveAndEnabled()) {
+      settings = camera->settings;
+      break;
+    }
   }
   router_.Process(frame, [this](Vector2 p) { return HitTest(p); }, Time::realtimeSinceStartup(),
                   settings);

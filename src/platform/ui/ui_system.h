@@ -11,6 +11,7 @@
 #include "platform/math/matrix4x4.h"
 #include "platform/math/rect.h"
 #include "platform/render/draw2d.h"
+#include "platform/scene/object.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_resources.h"
 
@@ -50,6 +51,11 @@ class UiSystem final : public EngineSystem {
   GameObject* HitTest(Vector2 pixel);
   int lastDrawnWidgetCount() const { return drawnWidgets_; }
 
+  // Roots in the order they were enabled: later roots draw over earlier ones. Kept by UiRoot
+  // itself, so a frame never searches the scene for them.
+  void AddRoot(UiRoot& root);
+  void RemoveRoot(UiRoot& root);
+
   void ReadInput() override;
   void Render() override;
 
@@ -70,6 +76,7 @@ class UiSystem final : public EngineSystem {
     uint64_t version = 0;
   };
   std::map<UiTextureId, Uploaded> uploaded_;
+  std::vector<Ref<UiRoot>> roots_;
   int drawnWidgets_ = 0;
 };
 
