@@ -164,7 +164,12 @@ void UiSystem::ReadInput() {
 
 void UiSystem::Render() {
   std::vector<Item> items = CollectItems(true);
-  Submit(items);
+  int wipes = resources_->glyphs().wipeCount();
+  std::vector<Batch> batches = BuildBatches(items);
+  // A full glyph page was wiped while this frame's text was placed: what came before the wipe
+  // points at glyphs that are gone, so place everything once more on the fresh page.
+  if (resources_->glyphs().wipeCount() != wipes) batches = BuildBatches(items);
+  Submit(batches);
   ReleaseStaleTextures();
 }
 
@@ -196,33 +201,21 @@ void UiSystem::ReleaseStaleTextures() {
   }
 }
 
-void UiSystem::Submit(const std::vector<Item>& items) {
-  std::vector<Vertex2D> vertices;
-  std::vector<uint16_t> indices;
-  UiTextureId batchTexture = -1;
-  std::optional<Rect> batchClip;
-  auto flush = [&] {
-    if (indices.empty()) return;
-    Draw2D::SetClipRect(batchClip ? &*batchClip : nullptr);
-    Draw2D::Triangles(DeviceTexture(batchTexture), vertices.data(), vertices.size(), indices.data(),
-                      indices.size());
-    vertices.clear();
-    indices.clear();
-  };
+std::vector<UiSystem::Batch> UiSystem::BuildBatches(const std::vector<Item>& items) {
+  std::vector<Batch> batches;
   UiMesh mesh;
   drawnWidgets_ = 0;
   for (const Item& item : items) {
     mesh.Clear();
-    float ppu = item.root->pixelsPerUnit();
-    item.widget->Fill(mesh, *resources_, ppu);
+    item.widget->Fill(mesh, *resources_, item.root->pixelsPerUnit());
     if (mesh.quads.empty()) continue;
     ++drawnWidgets_;
     for (const UiQuad& q : mesh.quads) {
-      if (q.texture != batchTexture || item.clip != batchClip || vertices.size() + 4 > 65535) {
-        flush();
-        batchTexture = q.texture;
-        batchClip = item.clip;
+      if (batches.empty() || q.texture != batches.back().texture ||
+          item.clip != batches.back().clip || batches.back().vertices.size() + 4 > 65535) {
+        batches.push_back({q.texture, item.clip, {}, {}});
       }
+      Batch& batch = batches.back();
       auto pixel = [&](float x, float y) {
         return item.root->ToPixels(ToVector2(item.toRoot.MultiplyPoint3x4({x, y, 0})));
       };
@@ -240,12 +233,20 @@ void UiSystem::Submit(const std::vector<Item>& items) {
       Vector2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y},
                        {q.uvMin.x, q.uvMax.y}};
       Color32 color(q.color);
-      uint16_t base = static_cast<uint16_t>(vertices.size());
-      for (int k = 0; k < 4; ++k) vertices.push_back({p[k], uv[k], color});
-      for (uint16_t k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(base + k));
+      uint16_t base = static_cast<uint16_t>(batch.vertices.size());
+      for (int k = 0; k < 4; ++k) batch.vertices.push_back({p[k], uv[k], color});
+      for (uint16_t k : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(static_cast<uint16_t>(base + k));
     }
   }
-  flush();
+  return batches;
+}
+
+void UiSystem::Submit(const std::vector<Batch>& batches) {
+  for (const Batch& b : batches) {
+    Draw2D::SetClipRect(b.clip ? &*b.clip : nullptr);
+    Draw2D::Triangles(DeviceTexture(b.texture), b.vertices.data(), b.vertices.size(),
+                      b.indices.data(), b.indices.size());
+  }
   Draw2D::SetClipRect(nullptr);
 }
 

@@ -61,8 +61,15 @@ class UiSystem final : public EngineSystem {
 
  private:
   struct Item;
+  struct Batch {
+    UiTextureId texture = 0;
+    std::optional<Rect> clip;  // pixels, origin top-left
+    std::vector<Vertex2D> vertices;
+    std::vector<uint16_t> indices;
+  };
   std::vector<Item> CollectItems(bool forDrawing);
-  void Submit(const std::vector<Item>& items);
+  std::vector<Batch> BuildBatches(const std::vector<Item>& items);
+  void Submit(const std::vector<Batch>& batches);
   TextureId DeviceTexture(UiTextureId id);
   void ReleaseStaleTextures();
 
