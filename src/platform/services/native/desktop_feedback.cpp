@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/dispatcher.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/draw2d.h"
@@ -66,46 +67,44 @@ int MainControllerSlot() {
 
 }  // namespace
 
-HelperOverlaySystem* HelperOverlaySystem::ForCurrentEngine() {
+void HelperOverlaySystem::EnsureInCurrentEngine() {
   Engine* engine = Engine::CurrentOrNull();
-  if (!engine) return nullptr;
-  if (auto* system = engine->GetSystem<HelperOverlaySystem>()) return system;
-  return &engine->AddSystem(std::make_unique<HelperOverlaySystem>());
-}
-
-void HelperOverlaySystem::ShowToast(std::string text, float seconds) {
-  toastText_ = std::move(text);
-  toastSecondsLeft_ = seconds;
+  if (!engine || engine->GetSystem<HelperOverlaySystem>()) return;
+  MainThreadDispatcher::Post([engine] {
+    if (Engine::CurrentOrNull() == engine && !engine->GetSystem<HelperOverlaySystem>())
+      engine->AddSystem(std::make_unique<HelperOverlaySystem>());
+  });
 }
 
 void HelperOverlaySystem::RenderOverlay() {
-  if (!toastVisible()) return;
+  const DesktopToasts* toasts = CurrentDesktopToasts();
+  if (!toasts || !toasts->visible()) return;
+  std::string text = toasts->text();
   const Vector2 screen = Draw2D::screenSize();
-  const float width = static_cast<float>(stb_easy_font_width(toastText_.data())) * kToastTextScale;
-  const float height = static_cast<float>(stb_easy_font_height(toastText_.data())) * kToastTextScale;
+  const float width = static_cast<float>(stb_easy_font_width(text.data())) * kToastTextScale;
+  const float height = static_cast<float>(stb_easy_font_height(text.data())) * kToastTextScale;
   const float left = (screen.x - width) / 2;
   const float top = screen.y - kToastBottomMargin - height;
   std::vector<Quad> quads = {{left - kToastPadding, top - kToastPadding, left + width + kToastPadding,
                               top + height + kToastPadding, {30, 30, 30, 220}}};
-  const std::vector<Quad> glyphs = TextQuads(toastText_, left, top, {255, 255, 255, 255});
+  const std::vector<Quad> glyphs = TextQuads(text, left, top, {255, 255, 255, 255});
   quads.insert(quads.end(), glyphs.begin(), glyphs.end());
   Submit(quads);
 }
 
 void HelperOverlaySystem::AfterFrame() {
-  toastSecondsLeft_ = std::max(0.0f, toastSecondsLeft_ - Time::unscaledDeltaTime());
+  if (DesktopToasts* toasts = CurrentDesktopToasts()) toasts->Advance(Time::unscaledDeltaTime());
   if (DesktopNotifications* notifications = CurrentDesktopNotifications()) notifications->DeliverDue();
 }
 
 void DesktopToasts::Show(const NativeContext&, const std::string& text, int length) {
   // The length is in seconds here; the game asks for 5.
-  if (HelperOverlaySystem* overlay = HelperOverlaySystem::ForCurrentEngine())
-    overlay->ShowToast(text, static_cast<float>(length));
+  text_ = text;
+  secondsLeft_ = static_cast<float>(length);
+  HelperOverlaySystem::EnsureInCurrentEngine();
 }
 
-void DesktopToasts::Hide() {
-  if (HelperOverlaySystem* overlay = HelperOverlaySystem::ForCurrentEngine()) overlay->HideToast();
-}
+void DesktopToasts::Advance(float seconds) { secondsLeft_ = std::max(0.0f, secondsLeft_ - seconds); }
 
 void DesktopVibration::DoHapticFeedback(const NativeActivity&, const NativeContext&, int) {
   const int slot = MainControllerSlot();

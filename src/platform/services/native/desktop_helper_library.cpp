@@ -8,6 +8,7 @@ namespace eng {
 namespace desktop_helper {
 namespace {
 
+DesktopToasts* currentToasts = nullptr;
 DesktopNotifications* currentNotifications = nullptr;
 
 // A JSON list of package names; a file that is missing or not such a list is an error.
@@ -31,9 +32,11 @@ class DesktopHelperLibrary final : public HelperLibrary {
   explicit DesktopHelperLibrary(DesktopHelperOptions options)
       : context_{options.packageName},
         appInfo_(options.packageName, LoadInstalledPackages(options.installedPackagesFile)) {
+    currentToasts = &toasts_;
     currentNotifications = &notifications_;
   }
   ~DesktopHelperLibrary() override {
+    if (currentToasts == &toasts_) currentToasts = nullptr;
     if (currentNotifications == &notifications_) currentNotifications = nullptr;
   }
 
@@ -58,6 +61,7 @@ class DesktopHelperLibrary final : public HelperLibrary {
 
 }  // namespace
 
+DesktopToasts* CurrentDesktopToasts() { return currentToasts; }
 DesktopNotifications* CurrentDesktopNotifications() { return currentNotifications; }
 
 }  // namespace desktop_helper

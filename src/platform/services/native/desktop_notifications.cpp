@@ -88,6 +88,7 @@ void DesktopNotifications::SendNotification(const NativeContext&, const NativeAc
   Drop(notificationId);
   const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(0, sendAfterSeconds));
   pending_.push_back({notificationId, msgTitle, msgBody, due});
+  HelperOverlaySystem::EnsureInCurrentEngine();
 }
 
 void DesktopNotifications::CancelNotification(const NativeContext&, const NativeActivity&, int32_t notificationId) {

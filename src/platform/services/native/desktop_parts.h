@@ -12,29 +12,30 @@
 
 namespace eng::desktop_helper {
 
-// Draws the toast line over the game and delivers notifications when they fall due. Added to
-// the current engine on first use.
-class HelperOverlaySystem final : public EngineSystem {
- public:
-  static HelperOverlaySystem* ForCurrentEngine();
-
-  void ShowToast(std::string text, float seconds);
-  void HideToast() { toastSecondsLeft_ = 0; }
-  const std::string& toastText() const { return toastText_; }
-  bool toastVisible() const { return toastSecondsLeft_ > 0; }
-
-  void RenderOverlay() override;
-  void AfterFrame() override;
-
- private:
-  std::string toastText_;
-  float toastSecondsLeft_ = 0;  // seconds of real time
-};
-
+// The toast line over the game: one at a time, for its seconds of real time.
 class DesktopToasts final : public NativeToasts {
  public:
   void Show(const NativeContext& context, const std::string& text, int length) override;
-  void Hide() override;
+  void Hide() override { secondsLeft_ = 0; }
+
+  bool visible() const { return secondsLeft_ > 0; }
+  const std::string& text() const { return text_; }
+  void Advance(float seconds);
+
+ private:
+  std::string text_;
+  float secondsLeft_ = 0;  // seconds of real time
+};
+
+// Draws the current desktop library's toast and delivers its notifications when they fall
+// due. Joins the current engine at the start of a frame after the first toast or notification:
+// never while the engine walks its systems.
+class HelperOverlaySystem final : public EngineSystem {
+ public:
+  static void EnsureInCurrentEngine();
+
+  void RenderOverlay() override;
+  void AfterFrame() override;
 };
 
 // Rumble on the first connected controller; nothing without one.
@@ -112,7 +113,8 @@ class DesktopNotifications final : public NativeLocalNotifications {
 // True when the desktop's notification service took it; false (nothing sent) without one.
 bool SendDesktopNotification(const std::string& appName, const std::string& title, const std::string& body);
 
-// The notifications of the current desktop library, for the overlay's per-frame delivery.
+// The parts of the current desktop library the overlay serves; null when none is current.
+DesktopToasts* CurrentDesktopToasts();
 DesktopNotifications* CurrentDesktopNotifications();
 
 }  // namespace eng::desktop_helper

@@ -53,7 +53,22 @@ class DesktopHelperTest : public ::testing::Test {
 };
 
 TEST_F(DesktopHelperTest, ToastIsDrawnForItsSecondsThenGone) {
-  library_->toasts()->Show(*context_, "Now using touch for game input!", 5);
+  // Shown from inside a frame's system pass, as a UI click would: the overlay joins after it.
+  struct ToastFromOverlay final : EngineSystem {
+    HelperLibrary* library = nullptr;
+    const NativeContext* context = nullptr;
+    bool done = false;
+    void RenderOverlay() override {
+      if (done) return;
+      done = true;
+      library->toasts()->Show(*context, "Now using touch for game input!", 5);
+    }
+  };
+  auto& shower = engine_->AddSystem(std::make_unique<ToastFromOverlay>());
+  shower.library = library_.get();
+  shower.context = context_;
+  Frames(1);
+  EXPECT_EQ(Draw2D::submittedTriangleCount(), 0);
   Frames(1);
   EXPECT_GT(Draw2D::submittedTriangleCount(), 2);
   Frames(8);  // 4.5 s in all
@@ -124,8 +139,7 @@ TEST_F(DesktopHelperTest, NotificationsWaitForTheirTimeAndGoToTheLogWithoutADesk
   notifications.SendNotification(*context_, *activity_, 8, "fuel", "Later", "Not yet", 3600, "", "", true);
   notifications.SendNotification(*context_, *activity_, 9, "fuel", "Dropped", "Cancelled", 0, "", "", true);
   notifications.CancelNotification(*context_, *activity_, 9);
-  // The overlay system delivers them; a toast brings it into the engine.
-  library_->toasts()->Show(*context_, "", 0);
+  // The overlay system joins the engine at the next frame and delivers what is due.
   Frames(1);
   EXPECT_NE(std::find(logged.begin(), logged.end(), "Notification 7: Tank full - Ride on!"), logged.end());
   for (const std::string& line : logged) {
