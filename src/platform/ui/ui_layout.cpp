@@ -279,11 +279,18 @@ void FillComponent(const AddedComponent& a, LayoutBuild& build) {
 
 }  // namespace
 
-GameObject* LoadUiLayoutText(std::string_view text, Transform* parent, const std::string& source) {
+namespace {
+
+// A built layout whose root is still inactive, so nothing in it has had its creation call-outs.
+struct BuiltLayout {
+  GameObject* root = nullptr;
+  bool active = true;  // the root's own flag in the file
+};
+
+BuiltLayout BuildLayout(std::string_view text, Transform* parent, const std::string& source) {
   RegisterUiKitComponents();
   LayoutBuild build;
   build.source = source;
-  GameObject* root = nullptr;
   try {
     json doc;
     try {
@@ -292,30 +299,42 @@ GameObject* LoadUiLayoutText(std::string_view text, Transform* parent, const std
       throw LayoutError(source + ": " + e.what());
     }
     std::vector<PendingComponents> pending;
-    // The root stays inactive until every component has its fields.
     GameObject& created = CreateNode(doc, parent, build, pending, "");
-    root = &created;
-    bool rootActive = created.activeSelf();
+    BuiltLayout built{&created, created.activeSelf()};
     created.SetActive(false);
     std::vector<AddedComponent> added;
     for (const PendingComponents& p : pending) AddComponents(p, build, added);
     for (const AddedComponent& a : added) FillComponent(a, build);
-    created.SetActive(rootActive);
-    return root;
+    return built;
   } catch (const std::exception& e) {
     Log::Error(std::string("UI layout not loaded: ") + e.what());
     if (!build.objects.empty()) CurrentScene().DestroyImmediate(build.objects.front());
-    return nullptr;
+    return {};
   }
 }
 
-GameObject* LoadUiLayoutFile(const std::filesystem::path& file, Transform* parent) {
+BuiltLayout BuildLayoutFile(const std::filesystem::path& file, Transform* parent) {
   std::optional<std::string> text = Files::ReadAllText(file);
   if (!text) {
     Log::Error("UI layout file not found: " + file.string());
-    return nullptr;
+    return {};
   }
-  return LoadUiLayoutText(*text, parent, file.filename().string());
+  return BuildLayout(*text, parent, file.filename().string());
+}
+
+GameObject* Activate(const BuiltLayout& built) {
+  if (built.root) built.root->SetActive(built.active);
+  return built.root;
+}
+
+}  // namespace
+
+GameObject* LoadUiLayoutText(std::string_view text, Transform* parent, const std::string& source) {
+  return Activate(BuildLayout(text, parent, source));
+}
+
+GameObject* LoadUiLayoutFile(const std::filesystem::path& file, Transform* parent) {
+  return Activate(BuildLayoutFile(file, parent));
 }
 
 GameObject* UiLayouts::Load(const std::filesystem::path& file, Transform* parent) {
@@ -327,13 +346,14 @@ GameObject* UiLayouts::Load(const std::filesystem::path& file, Transform* parent
 void UiLayouts::ReloadAll() {
   std::erase_if(loaded_, [](const Loaded& l) { return !l.root; });
   for (Loaded& l : loaded_) {
-    Transform* parent = l.parent.get();
     int sibling = l.root->transform().GetSiblingIndex();
-    GameObject* fresh = LoadUiLayoutFile(l.file, parent);
-    if (!fresh) continue;
+    BuiltLayout fresh = BuildLayoutFile(l.file, l.parent.get());
+    if (!fresh.root) continue;
+    // The old tree goes before the new one wakes, so single-instance components in the layout
+    // find their place free.
     CurrentScene().DestroyImmediate(l.root.get());
-    fresh->transform().SetSiblingIndex(sibling);
-    l.root = fresh;
+    fresh.root->transform().SetSiblingIndex(sibling);
+    l.root = Activate(fresh);
     Log::Info("UI layout reloaded: " + l.file.filename().string());
   }
 }

@@ -46,10 +46,25 @@ const char* kLayout = R"({
   ]
 })";
 
+// A single-instance component, as the game's managers are: the first awake one wins.
+class SingleProbe : public Component {
+ public:
+  static inline SingleProbe* instance = nullptr;
+  bool won = false;
+  void Awake() override {
+    if (!instance) instance = this;
+    won = instance == this;
+  }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+};
+
 class LayoutTest : public UiFixture {
  protected:
   LayoutTest() {
     RegisterProbe();
+    UiComponentRegistry::Register<SingleProbe>("SingleProbe", nullptr);
     Log::SetEchoToStderr(false);  // the broken files below are meant to fail
   }
   int errors = 0;
@@ -115,7 +130,8 @@ TEST_F(LayoutTest, BrokenFilesFailLoudlyAndLeaveNothingBehind) {
 TEST_F(LayoutTest, TheReloadKeyRebuildsLayoutsFromTheirFiles) {
   auto file = std::filesystem::path(VANDRELL_UI_TEST_OUTPUT) / "reload_test.json";
   auto write = [&](const std::string& text) {
-    std::ofstream(file) << R"({"name": "Hud", "children": [{"name": "Speed", "components": [{"type": "UiLabel", "text": ")"
+    std::ofstream(file) << R"({"name": "Hud", "components": [{"type": "SingleProbe"}],)"
+                        << R"("children": [{"name": "Speed", "components": [{"type": "UiLabel", "text": ")"
                         << text << R"("}]}]})";
   };
   write("0 MPH");
@@ -132,6 +148,7 @@ TEST_F(LayoutTest, TheReloadKeyRebuildsLayoutsFromTheirFiles) {
   GameObject* hud = CurrentScene().Find("Hud");
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(hud->transform().Find("Speed")->gameObject().GetComponent<UiLabel>()->text(), "88 MPH");
+  EXPECT_TRUE(hud->GetComponent<SingleProbe>()->won);  // the old instance was gone before it woke
 
   // A broken edit keeps what is on screen.
   std::ofstream(file) << "{ not json";
