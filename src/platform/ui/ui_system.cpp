@@ -42,7 +42,12 @@ UiSystem::UiSystem(const std::filesystem::path& dataFolder)
     : reloadKeyPressed([] { return Input::GetKeyDown(KeyCode::F5); }),
       resources_(std::make_unique<UiResources>(dataFolder)),
       layouts_(std::make_unique<UiLayouts>()),
-      pointers_(std::make_unique<InputPointerSource>()) {}
+      pointers_(std::make_unique<InputPointerSource>()) {
+  // Roots enabled before the system existed could not register themselves.
+  if (Engine* engine = Engine::CurrentOrNull()) {
+    for (UiRoot* root : engine->scene().FindObjectsOfType<UiRoot>()) AddRoot(*root);
+  }
+}
 
 UiSystem::~UiSystem() {
   for (auto& [ui, uploaded] : uploaded_) Draw2D::DestroyTexture(uploaded.id);

@@ -90,6 +90,18 @@ TEST_F(AnchorTest, TargetsInOtherSpacesAndChainsResolveInOneUpdate) {
   EXPECT_NEAR(a.transform().localPosition().y, 180 - 100, 1e-3);
 }
 
+TEST(UiRootTest, ARootMadeBeforeTheSystemIsDrawnToo) {
+  Draw2DState::queue() = Draw2DQueue{};
+  Engine engine;
+  GameObject& early = CreateGameObject("early");
+  early.AddComponent<UiRoot>();
+  GameObject& w = CreateGameObject("w", &early.transform());
+  w.AddComponent<UiSprite>().SetSpriteName("WhiteSquare");
+  UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(VANDRELL_DATA_DIR));
+  engine.StepFrame(1.0f / 60);
+  EXPECT_EQ(ui.lastDrawnWidgetCount(), 1);
+}
+
 struct ScreenCase {
   Vector2 pixels;
   float pixelsPerUnit;
