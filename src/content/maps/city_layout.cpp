@@ -20,8 +20,7 @@ bool Contains(const std::vector<int>& list, int v) {
 }
 
 // Rolling ground between 0 and hillHeight: two long waves, phases from the seed.
-float HillHeight(const MapParams& p, PlanRandom& phases, float x, float z) {
-  PlanRandom r = phases;
+float HillHeight(const MapParams& p, PlanRandom r, float x, float z) {
   const float a = r.Range(0.0f, 6.2831853f);
   const float b = r.Range(0.0f, 6.2831853f);
   if (p.hillWavelength <= 0.0f) return 0.0f;
@@ -75,97 +74,25 @@ int DistrictAt(const CityPlan& plan, float x, float z) {
   return r * columns + c;
 }
 
-void LayOutStreets(CityPlan& plan) {
-  const MapParams& p = plan.params;
-  PlanRandom phases = PlanRandom(p.seed).Fork(1);
-  const int nx = p.junctionsX;
-  const int nz = p.junctionsZ;
-  auto halfWidth = [&](bool avenue) {
-    return (avenue ? p.avenueLanesPerDirection : p.streetLanesPerDirection) * p.laneWidth + kGutter;
-  };
+namespace {
 
-  std::vector<float> halfCol(nx), halfRow(nz);
-  for (int i = 0; i < nx; ++i) {
-    plan.columnX.push_back((i - (nx - 1) * 0.5f) * p.blockLength);
-    halfCol[i] = halfWidth(Contains(p.avenueColumns, i));
-  }
-  for (int j = 0; j < nz; ++j) {
-    plan.rowZ.push_back((j - (nz - 1) * 0.5f) * p.blockLength);
-    halfRow[j] = halfWidth(Contains(p.avenueRows, j));
-  }
+// The street grid while it is laid out: road widths per line, and the outer edges of the grid
+// and of the margins around it (metres).
+struct Grid {
+  const MapParams& p;
+  CityPlan& plan;
+  std::vector<float> halfCol, halfRow;
+  bool canal = false;
+  float west = 0, east = 0, south = 0, north = 0;
+  float outerWest = 0, outerEast = 0, outerSouth = 0, outerNorth = 0;
 
-  for (int j = 0; j < nz; ++j) {
-    for (int i = 0; i < nx; ++i) {
-      Junction jn;
-      jn.column = i;
-      jn.row = j;
-      const float x = plan.columnX[i], z = plan.rowZ[j];
-      jn.center = {x, HillHeight(p, phases, x, z), z};
-      jn.halfX = halfCol[i];
-      jn.halfZ = halfRow[j];
-      plan.junctions.push_back(jn);
-    }
+  float height(int column, int row) const {
+    return plan.junctions[JunctionIndex(plan, column, row)].center.y;
   }
-  auto height = [&](int i, int j) { return plan.junctions[JunctionIndex(plan, i, j)].center.y; };
-
-  const bool canal = p.canalBlockRow >= 0 && p.canalBlockRow < nz - 1;
-  for (int j = 0; j < nz; ++j) {
-    for (int i = 0; i + 1 < nx; ++i) {
-      const Junction& a = plan.junctions[JunctionIndex(plan, i, j)];
-      const Junction& b = plan.junctions[JunctionIndex(plan, i + 1, j)];
-      RoadSegment s;
-      s.fromJunction = JunctionIndex(plan, i, j);
-      s.toJunction = JunctionIndex(plan, i + 1, j);
-      s.alongX = true;
-      s.lanesPerDirection =
-          Contains(p.avenueRows, j) ? p.avenueLanesPerDirection : p.streetLanesPerDirection;
-      s.halfWidth = halfRow[j];
-      s.start = {a.center.x + a.halfX, a.center.y, a.center.z};
-      s.end = {b.center.x - b.halfX, b.center.y, b.center.z};
-      plan.segments.push_back(s);
-    }
+  int lanesOf(const std::vector<int>& avenues, int line) const {
+    return Contains(avenues, line) ? p.avenueLanesPerDirection : p.streetLanesPerDirection;
   }
-  for (int i = 0; i < nx; ++i) {
-    for (int j = 0; j + 1 < nz; ++j) {
-      const Junction& a = plan.junctions[JunctionIndex(plan, i, j)];
-      const Junction& b = plan.junctions[JunctionIndex(plan, i, j + 1)];
-      RoadSegment s;
-      s.fromJunction = JunctionIndex(plan, i, j);
-      s.toJunction = JunctionIndex(plan, i, j + 1);
-      s.alongX = false;
-      s.lanesPerDirection =
-          Contains(p.avenueColumns, i) ? p.avenueLanesPerDirection : p.streetLanesPerDirection;
-      s.halfWidth = halfCol[i];
-      s.start = {a.center.x, a.center.y, a.center.z + a.halfZ};
-      s.end = {b.center.x, b.center.y, b.center.z - b.halfZ};
-      if (canal && j == p.canalBlockRow) s.bridgeRise = p.bridgeRise;
-      plan.segments.push_back(s);
-    }
-  }
-
-  // Outer edges of the street grid and of everything around it.
-  const float west = plan.columnX.front() - halfCol.front();
-  const float east = plan.columnX.back() + halfCol.back();
-  const float south = plan.rowZ.front() - halfRow.front();
-  const float north = plan.rowZ.back() + halfRow.back();
-  const float outerWest = west - p.marginDepth;
-  const float outerEast = east + p.marginDepth;
-  const float outerNorth = north + p.marginDepth;
-  const float outerSouth = south - (p.waterfront ? p.quayWidth : p.marginDepth);
-
-  float canalLow = 0.0f, canalHigh = 0.0f, canalLevel = 0.0f;
-  if (canal) {
-    const int k = p.canalBlockRow;
-    canalLow = plan.rowZ[k] + halfRow[k] + p.pavementWidth;
-    canalHigh = plan.rowZ[k + 1] - halfRow[k + 1] - p.pavementWidth;
-    float lowest = height(0, k);
-    for (int i = 0; i < nx; ++i) lowest = std::min({lowest, height(i, k), height(i, k + 1)});
-    canalLevel = lowest - kBankDrop;
-  }
-
-  const std::vector<Interval> xs = Intervals(plan.columnX, halfCol);
-  const std::vector<Interval> zs = Intervals(plan.rowZ, halfRow);
-  auto addBlock = [&](BlockUse use, GroundRect rect, float sw, float se, float nw, float ne) {
+  void AddBlock(BlockUse use, GroundRect rect, float sw, float se, float nw, float ne) {
     Block b;
     b.use = use;
     b.rect = rect;
@@ -174,54 +101,144 @@ void LayOutStreets(CityPlan& plan) {
     b.cornerY[2] = nw;
     b.cornerY[3] = ne;
     plan.blocks.push_back(b);
-  };
+  }
+};
 
-  // Blocks between the streets.
-  for (int j = 0; j + 1 < nz; ++j) {
-    for (int i = 0; i + 1 < nx; ++i) {
-      GroundRect r{plan.columnX[i] + halfCol[i], plan.rowZ[j] + halfRow[j],
-                   plan.columnX[i + 1] - halfCol[i + 1], plan.rowZ[j + 1] - halfRow[j + 1]};
-      addBlock(canal && j == p.canalBlockRow ? BlockUse::Canal : BlockUse::Buildings, r,
-               height(i, j), height(i + 1, j), height(i, j + 1), height(i + 1, j + 1));
+void PlaceJunctions(Grid& g) {
+  const MapParams& p = g.p;
+  const PlanRandom phases = PlanRandom(p.seed).Fork(1);
+  for (int i = 0; i < p.junctionsX; ++i) {
+    g.plan.columnX.push_back((i - (p.junctionsX - 1) * 0.5f) * p.blockLength);
+    g.halfCol.push_back(g.lanesOf(p.avenueColumns, i) * p.laneWidth + kGutter);
+  }
+  for (int j = 0; j < p.junctionsZ; ++j) {
+    g.plan.rowZ.push_back((j - (p.junctionsZ - 1) * 0.5f) * p.blockLength);
+    g.halfRow.push_back(g.lanesOf(p.avenueRows, j) * p.laneWidth + kGutter);
+  }
+  for (int j = 0; j < p.junctionsZ; ++j) {
+    for (int i = 0; i < p.junctionsX; ++i) {
+      Junction jn;
+      jn.column = i;
+      jn.row = j;
+      const float x = g.plan.columnX[i], z = g.plan.rowZ[j];
+      jn.center = {x, HillHeight(p, phases, x, z), z};
+      jn.halfX = g.halfCol[i];
+      jn.halfZ = g.halfRow[j];
+      g.plan.junctions.push_back(jn);
     }
   }
-  // West and east margins follow the outer north-south roads piece by piece, so their road
-  // edge matches the road exactly; corner squares take the corner junction's height.
-  for (const Interval& z : zs) {
-    const bool inCanal = canal && z.lowLine == p.canalBlockRow && z.highLine == p.canalBlockRow + 1;
+}
+
+void PlaceSegments(Grid& g) {
+  const MapParams& p = g.p;
+  CityPlan& plan = g.plan;
+  for (int j = 0; j < p.junctionsZ; ++j) {
+    for (int i = 0; i + 1 < p.junctionsX; ++i) {
+      const Junction& a = plan.junctions[JunctionIndex(plan, i, j)];
+      const Junction& b = plan.junctions[JunctionIndex(plan, i + 1, j)];
+      RoadSegment s;
+      s.fromJunction = JunctionIndex(plan, i, j);
+      s.toJunction = JunctionIndex(plan, i + 1, j);
+      s.alongX = true;
+      s.lanesPerDirection = g.lanesOf(p.avenueRows, j);
+      s.halfWidth = g.halfRow[j];
+      s.start = {a.center.x + a.halfX, a.center.y, a.center.z};
+      s.end = {b.center.x - b.halfX, b.center.y, b.center.z};
+      plan.segments.push_back(s);
+    }
+  }
+  for (int i = 0; i < p.junctionsX; ++i) {
+    for (int j = 0; j + 1 < p.junctionsZ; ++j) {
+      const Junction& a = plan.junctions[JunctionIndex(plan, i, j)];
+      const Junction& b = plan.junctions[JunctionIndex(plan, i, j + 1)];
+      RoadSegment s;
+      s.fromJunction = JunctionIndex(plan, i, j);
+      s.toJunction = JunctionIndex(plan, i, j + 1);
+      s.alongX = false;
+      s.lanesPerDirection = g.lanesOf(p.avenueColumns, i);
+      s.halfWidth = g.halfCol[i];
+      s.start = {a.center.x, a.center.y, a.center.z + a.halfZ};
+      s.end = {b.center.x, b.center.y, b.center.z - b.halfZ};
+      if (g.canal && j == p.canalBlockRow) s.bridgeRise = p.bridgeRise;
+      plan.segments.push_back(s);
+    }
+  }
+}
+
+void MeasureEdges(Grid& g) {
+  const MapParams& p = g.p;
+  g.west = g.plan.columnX.front() - g.halfCol.front();
+  g.east = g.plan.columnX.back() + g.halfCol.back();
+  g.south = g.plan.rowZ.front() - g.halfRow.front();
+  g.north = g.plan.rowZ.back() + g.halfRow.back();
+  g.outerWest = g.west - p.marginDepth;
+  g.outerEast = g.east + p.marginDepth;
+  g.outerNorth = g.north + p.marginDepth;
+  g.outerSouth = g.south - (p.waterfront ? p.quayWidth : p.marginDepth);
+  g.plan.bounds = {g.outerWest - kWallThickness, g.outerSouth - (p.waterfront ? kSeaDepth : 0.0f),
+                   g.outerEast + kWallThickness, g.outerNorth + kWallThickness};
+  if (!p.waterfront) g.plan.bounds.zMin -= kWallThickness;
+}
+
+void AddBlocksBetweenStreets(Grid& g) {
+  const CityPlan& plan = g.plan;
+  for (int j = 0; j + 1 < g.p.junctionsZ; ++j) {
+    for (int i = 0; i + 1 < g.p.junctionsX; ++i) {
+      GroundRect r{plan.columnX[i] + g.halfCol[i], plan.rowZ[j] + g.halfRow[j],
+                   plan.columnX[i + 1] - g.halfCol[i + 1], plan.rowZ[j + 1] - g.halfRow[j + 1]};
+      g.AddBlock(g.canal && j == g.p.canalBlockRow ? BlockUse::Canal : BlockUse::Buildings, r,
+                 g.height(i, j), g.height(i + 1, j), g.height(i, j + 1), g.height(i + 1, j + 1));
+    }
+  }
+}
+
+// The margins follow the outer roads piece by piece, so their road edge matches the road
+// exactly; corner squares take the corner junction's height.
+void AddMargins(Grid& g) {
+  const MapParams& p = g.p;
+  const int nx = p.junctionsX, nz = p.junctionsZ;
+  for (const Interval& z : Intervals(g.plan.rowZ, g.halfRow)) {
+    const bool inCanal =
+        g.canal && z.lowLine == p.canalBlockRow && z.highLine == p.canalBlockRow + 1;
     const BlockUse use = inCanal ? BlockUse::Canal : BlockUse::Margin;
-    const float w0 = height(0, z.lowLine), w1 = height(0, z.highLine);
-    const float e0 = height(nx - 1, z.lowLine), e1 = height(nx - 1, z.highLine);
-    addBlock(use, {outerWest, z.lo, west, z.hi}, w0, w0, w1, w1);
-    addBlock(use, {east, z.lo, outerEast, z.hi}, e0, e0, e1, e1);
+    const float w0 = g.height(0, z.lowLine), w1 = g.height(0, z.highLine);
+    const float e0 = g.height(nx - 1, z.lowLine), e1 = g.height(nx - 1, z.highLine);
+    g.AddBlock(use, {g.outerWest, z.lo, g.west, z.hi}, w0, w0, w1, w1);
+    g.AddBlock(use, {g.east, z.lo, g.outerEast, z.hi}, e0, e0, e1, e1);
   }
-  for (const Interval& x : xs) {
-    const float n0 = height(x.lowLine, nz - 1), n1 = height(x.highLine, nz - 1);
-    addBlock(BlockUse::Margin, {x.lo, north, x.hi, outerNorth}, n0, n1, n0, n1);
-    const float s0 = height(x.lowLine, 0), s1 = height(x.highLine, 0);
-    addBlock(p.waterfront ? BlockUse::Quay : BlockUse::Margin, {x.lo, outerSouth, x.hi, south}, s0,
-             s1, s0, s1);
+  const BlockUse southUse = p.waterfront ? BlockUse::Quay : BlockUse::Margin;
+  for (const Interval& x : Intervals(g.plan.columnX, g.halfCol)) {
+    const float n0 = g.height(x.lowLine, nz - 1), n1 = g.height(x.highLine, nz - 1);
+    g.AddBlock(BlockUse::Margin, {x.lo, g.north, x.hi, g.outerNorth}, n0, n1, n0, n1);
+    const float s0 = g.height(x.lowLine, 0), s1 = g.height(x.highLine, 0);
+    g.AddBlock(southUse, {x.lo, g.outerSouth, x.hi, g.south}, s0, s1, s0, s1);
   }
-  const float nwY = height(0, nz - 1), neY = height(nx - 1, nz - 1);
-  const float swY = height(0, 0), seY = height(nx - 1, 0);
-  addBlock(BlockUse::Margin, {outerWest, north, west, outerNorth}, nwY, nwY, nwY, nwY);
-  addBlock(BlockUse::Margin, {east, north, outerEast, outerNorth}, neY, neY, neY, neY);
-  const BlockUse southCorner = p.waterfront ? BlockUse::Quay : BlockUse::Margin;
-  addBlock(southCorner, {outerWest, outerSouth, west, south}, swY, swY, swY, swY);
-  addBlock(southCorner, {east, outerSouth, outerEast, south}, seY, seY, seY, seY);
+  const float nwY = g.height(0, nz - 1), neY = g.height(nx - 1, nz - 1);
+  const float swY = g.height(0, 0), seY = g.height(nx - 1, 0);
+  g.AddBlock(BlockUse::Margin, {g.outerWest, g.north, g.west, g.outerNorth}, nwY, nwY, nwY, nwY);
+  g.AddBlock(BlockUse::Margin, {g.east, g.north, g.outerEast, g.outerNorth}, neY, neY, neY, neY);
+  g.AddBlock(southUse, {g.outerWest, g.outerSouth, g.west, g.south}, swY, swY, swY, swY);
+  g.AddBlock(southUse, {g.east, g.outerSouth, g.outerEast, g.south}, seY, seY, seY, seY);
+}
 
-  plan.bounds = {outerWest - kWallThickness, outerSouth - (p.waterfront ? kSeaDepth : 0.0f),
-                 outerEast + kWallThickness, outerNorth + kWallThickness};
-  if (!p.waterfront) plan.bounds.zMin -= kWallThickness;
-
-  if (canal) {
-    plan.water.push_back(
-        {{outerWest, canalLow, outerEast, canalHigh}, canalLevel, canalLevel - kWaterDepth});
+// The canal lies a little below its lowest bank, the sea below the lowest quay.
+void AddWaterAndWalls(Grid& g) {
+  const MapParams& p = g.p;
+  CityPlan& plan = g.plan;
+  if (g.canal) {
+    const int k = p.canalBlockRow;
+    float lowest = g.height(0, k);
+    for (int i = 0; i < p.junctionsX; ++i)
+      lowest = std::min({lowest, g.height(i, k), g.height(i, k + 1)});
+    const float level = lowest - kBankDrop;
+    const float low = plan.rowZ[k] + g.halfRow[k] + p.pavementWidth;
+    const float high = plan.rowZ[k + 1] - g.halfRow[k + 1] - p.pavementWidth;
+    plan.water.push_back({{g.outerWest, low, g.outerEast, high}, level, level - kWaterDepth});
   }
   if (p.waterfront) {
-    float lowest = height(0, 0);
-    for (int i = 0; i < nx; ++i) lowest = std::min(lowest, height(i, 0));
-    plan.water.push_back({{plan.bounds.xMin, plan.bounds.zMin, plan.bounds.xMax, outerSouth},
+    float lowest = g.height(0, 0);
+    for (int i = 0; i < p.junctionsX; ++i) lowest = std::min(lowest, g.height(i, 0));
+    plan.water.push_back({{plan.bounds.xMin, plan.bounds.zMin, plan.bounds.xMax, g.outerSouth},
                           lowest - kBankDrop,
                           lowest - kBankDrop - kWaterDepth});
   }
@@ -230,7 +247,22 @@ void LayOutStreets(CityPlan& plan) {
   plan.walls.push_back({b.xMin, b.zMin, b.xMin + kWallThickness, b.zMax});
   plan.walls.push_back({b.xMax - kWallThickness, b.zMin, b.xMax, b.zMax});
   if (!p.waterfront) plan.walls.push_back({b.xMin, b.zMin, b.xMax, b.zMin + kWallThickness});
+}
 
+}  // namespace
+
+void LayOutStreets(CityPlan& plan) {
+  const MapParams& p = plan.params;
+  Grid g{p, plan, {}, {}};
+  g.canal = p.canalBlockRow >= 0 && p.canalBlockRow < p.junctionsZ - 1;
+  PlaceJunctions(g);
+  PlaceSegments(g);
+  MeasureEdges(g);
+  AddBlocksBetweenStreets(g);
+  AddMargins(g);
+  AddWaterAndWalls(g);
+
+  const GroundRect& b = plan.bounds;
   const float districtSize = p.districtBlocks * p.blockLength;
   plan.districtCount = static_cast<int>(std::ceil(b.width() / districtSize)) *
                        static_cast<int>(std::ceil(b.depth() / districtSize));
