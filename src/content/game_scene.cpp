@@ -3,6 +3,7 @@
 #include "ads/ad_manager.h"
 #include "ads/ias_manager.h"
 #include "ads/personalisation_manager.h"
+#include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "camera/camera_manager.h"
 #include "content/data_reader.h"
@@ -26,6 +27,7 @@
 #include "traffic/traffic_lane_manager.h"
 #include "ui/message_popup_manager.h"
 #include "ui/misc_ui_manager.h"
+#include "ui/game_screens.h"
 #include "ui/screen_manager.h"
 
 namespace vandrell {
@@ -62,7 +64,7 @@ void AddOtherManagers(GameObject& managers) {
   managers.AddComponent<InputManager>();
   managers.AddComponent<AccelerometerManager>();
   managers.AddComponent<TouchJoystick>();
-  managers.AddComponent<SoundManager>();
+  BuildGameSounds(managers.AddComponent<SoundManager>());
   managers.AddComponent<AdManager>();
   managers.AddComponent<IAS_Manager>();
   managers.AddComponent<PersonalisationManager>();
@@ -101,6 +103,7 @@ void BuildGameScene(Engine& engine) {
   AddCloud(scene, session["cloud"]);
   managers.AddComponent<SaveDataManager>();
   AddOtherManagers(managers);
+  BuildGameScreens(scene, GameScreensFolder());
   AddGameManager(scene, session["game"], BuildMapRoots(scene, cities));
 }
 

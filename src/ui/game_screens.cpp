@@ -1,6 +1,7 @@
 #include "ui/game_screens.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ui/button_handler.h"
@@ -107,6 +108,10 @@ GameObject* BuildGameScreens(Scene& scene, const std::filesystem::path& folder) 
   ui.AddComponent<UiRoot>();
   ui.AddComponent<UiCamera>();
   UiSystem* system = UiSystem::Current();
+  if (Engine* engine = Engine::CurrentOrNull(); !system && engine) {
+    // The front end brings no UI backend of its own; the screens need one to be drawn.
+    system = &engine->AddSystem(std::make_unique<UiSystem>(VANDRELL_DATA_DIR));
+  }
   for (const std::filesystem::path& file : files) {
     GameObject* layout = system ? system->layouts().Load(file, &ui.transform()) : LoadUiLayoutFile(file, &ui.transform());
     if (!layout) return nullptr;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "content/game_scene.h"
 #include "economy/collectable_manager.h"
 #include "platform/desktop/front_end.h"
 #include "platform/engine.h"
@@ -58,6 +59,23 @@ TEST_P(ScreenshotTest, EveryScreenRendersAndIsKept) {
     const std::filesystem::path file = folder / (ScreenCycler::StepName(step) + ".png");
     ASSERT_TRUE(Png::Write(file.string(), frame)) << file;
   }
+  engine.Shutdown();
+}
+
+TEST(GameScreenshotTest, TheGameStartsOnADrawnScreen) {
+  Engine engine;
+  FrontEndOptions options;
+  options.mode = FrontEndMode::Offscreen;
+  options.dataDir = VANDRELL_DATA_DIR;
+  ASSERT_TRUE(InstallDesktopBackends(engine, options));
+  BuildGameScene(engine);
+  engine.RunFrames(5, 1.0f / 60);
+  Image frame;
+  ScreenCapture::RequestFrame([&](const Image& image) { frame = image; });
+  engine.StepFrame(1.0f / 60);
+  std::filesystem::create_directories(VANDRELL_SCREENSHOT_DIR);
+  ASSERT_TRUE(Png::Write(std::string(VANDRELL_SCREENSHOT_DIR) + "/game_start.png", frame));
+  EXPECT_GT(UiSystem::Current()->lastDrawnWidgetCount(), 10) << "the opening screen is drawn";
   engine.Shutdown();
 }
 
