@@ -64,12 +64,8 @@ void EdgeLamps(CityPlan& plan, const Block& b, Vector3 from, Vector3 to, Vector3
   }
 }
 
-}  // namespace
-
-void PlaceStreetFurniture(CityPlan& plan) {
+void PlaceSand(CityPlan& plan, PlanRandom& rng) {
   const MapParams& p = plan.params;
-  PlanRandom rng = PlanRandom(p.seed).Fork(6);
-
   for (int bi = 0; bi < static_cast<int>(plan.blocks.size()); ++bi) {
     const Block& b = plan.blocks[bi];
     if (b.use != BlockUse::Park) continue;
@@ -79,7 +75,10 @@ void PlaceStreetFurniture(CityPlan& plan) {
     const float z = rng.Range(r.zMin + p.pavementWidth + 4.0f, r.zMax - p.pavementWidth - 4.0f - d);
     plan.sand.push_back({{x, z, x + w, z + d}, bi});
   }
+}
 
+// Along every edge that faces a road.
+void PlaceLamps(CityPlan& plan) {
   for (const Block& b : plan.blocks) {
     const GroundRect& r = b.rect;
     const Vector3 sw{r.xMin, 0, r.zMin}, se{r.xMax, 0, r.zMin}, nw{r.xMin, 0, r.zMax},
@@ -100,13 +99,16 @@ void PlaceStreetFurniture(CityPlan& plan) {
         }
         break;
       case BlockUse::Quay:
-        if (r.width() > p.lampSpacing) EdgeLamps(plan, b, nw, ne, Vector3::forward);
+        if (r.width() > plan.params.lampSpacing) EdgeLamps(plan, b, nw, ne, Vector3::forward);
         break;
       default:
         break;
     }
   }
+}
 
+void PlaceTrees(CityPlan& plan, PlanRandom& rng) {
+  const MapParams& p = plan.params;
   for (const Block& b : plan.blocks) {
     if (b.use != BlockUse::Park) continue;
     const float inset = p.pavementWidth + 3.0f;
@@ -119,8 +121,12 @@ void PlaceStreetFurniture(CityPlan& plan) {
       ++n;
     }
   }
+}
 
-  // Cones line the run-ups, barriers the quay edge, bins stand beside lamps.
+// Cones line the run-ups (the rest stand about a plaza), barriers the quay edge, bins stand
+// beside every third lamp.
+void PlaceProps(CityPlan& plan, PlanRandom& rng) {
+  const MapParams& p = plan.params;
   int cones = p.cones, barriers = p.barriers, bins = p.bins;
   for (const Ramp& r : plan.ramps) {
     const Vector3 dir = (r.landing - r.base).normalized();
@@ -168,6 +174,16 @@ void PlaceStreetFurniture(CityPlan& plan) {
     plan.props.push_back({PropKind::Cone, spot, rng.Range(0.0f, 360.0f)});
     --cones;
   }
+}
+
+}  // namespace
+
+void PlaceStreetFurniture(CityPlan& plan) {
+  PlanRandom rng = PlanRandom(plan.params.seed).Fork(6);
+  PlaceSand(plan, rng);
+  PlaceLamps(plan);
+  PlaceTrees(plan, rng);
+  PlaceProps(plan, rng);
 }
 
 }  // namespace vandrell
