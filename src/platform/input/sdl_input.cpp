@@ -37,7 +37,7 @@ SdlInput::SdlInput() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS | SDL_INIT_HAPTIC) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
     Log::Warning(std::string("Game controllers unavailable: ") + SDL_GetError());
     SDL_InitSubSystem(SDL_INIT_EVENTS);
   }
@@ -48,7 +48,7 @@ SdlInput::~SdlInput() {
     if (d.controller) SDL_GameControllerClose(d.controller);
     else if (d.joystick) SDL_JoystickClose(d.joystick);
   }
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
 }
 
 void SdlInput::Attach(int deviceIndex, DeviceState& state) {
