@@ -84,6 +84,26 @@ TEST(CityScene, WaterIsATriggerUnderTheSurfaceAndParksHaveSand) {
   Layers::ResetToDefaults();
 }
 
+// GameManager indexes its map roots and spawn points by map id.
+TEST(CityScene, AllMapsComeInMapIdOrderWithTheirSpawnPoints) {
+  ApplyLayerTable();
+  Engine engine;
+  const std::vector<CityPlan> cities = {test::ShippedCity(0), test::ShippedCity(1),
+                                        test::ShippedCity(2)};
+  const std::vector<MapSceneObjects> maps = BuildAllMapScenes(engine.scene(), cities);
+  ASSERT_EQ(maps.size(), 4u);
+  const char* names[] = {"Map0_City", "Map1_City", "Map2_ComingSoon", "Map3_Garage"};
+  for (int id = 0; id < 4; ++id) {
+    ASSERT_TRUE(maps[id].root && maps[id].spawnPoint) << id;
+    EXPECT_EQ(maps[id].root->name(), names[id]);
+    EXPECT_TRUE(maps[id].spawnPoint->IsChildOf(maps[id].root->transform()));
+    if (id < 3) {
+      EXPECT_EQ(maps[id].spawnPoint->position(), cities[id].spawn.position);
+    }
+  }
+  Layers::ResetToDefaults();
+}
+
 TEST(CityCatalogue, IdsAreCataloguePositionsAcrossMaps) {
   const std::vector<CityPlan> cities = {test::ShippedCity(0), test::ShippedCity(1)};
   const std::vector<CollectableData> catalogue = BuildCollectableCatalogue(cities);
