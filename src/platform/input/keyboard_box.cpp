@@ -29,7 +29,13 @@ void AddText(std::vector<Vertex2D>& v, std::vector<uint16_t>& idx, float x, floa
     unsigned char color[4];
   };
   std::vector<FontVertex> quads(text.size() * 64 + 64);
-  std::string copy = text;
+  // stb's font covers printable ASCII only; anything else (UTF-8 bytes) shows as '?'.
+  std::string copy;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 32 && c < 127) copy += static_cast<char>(c);
+    else if ((c & 0xC0) != 0x80) copy += '?';
+  }
   unsigned char colour[4] = {c.r, c.g, c.b, c.a};
   const int count = stb_easy_font_print(0, 0, copy.data(), colour, quads.data(),
                                         static_cast<int>(quads.size() * sizeof(FontVertex)));

@@ -27,7 +27,8 @@ TEST(Synth, EveryGameSoundIsMadeAndAudible) {
 
 TEST(Synth, LoopsJoinWithoutAClick) {
   for (const char* name : {"engine_idle", "engine_low", "engine_high", "siren", "nitro", "skid", "ground_rolling"}) {
-    const auto& s = Synth::MakeClip(name)->samples();
+    const AudioClipPtr clip = Synth::MakeClip(name);
+    const auto& s = clip->samples();
     // The step from the last sample back to the first is no bigger than steps inside the clip.
     int largestStep = 0;
     for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
