@@ -29,7 +29,7 @@ void OpenOver(Screen under, Screen type) {
   if (ScreenManager* screens = ScreenManager::instance) screens->SetScreen(type, false, true);
 }
 
-void SetOverlay(GameObject& ui, std::string_view name, bool active) {
+void SetPartActive(GameObject& ui, std::string_view name, bool active) {
   if (Transform* found = ui.transform().FindDeep(name)) found->gameObject().SetActive(active);
 }
 
@@ -42,8 +42,26 @@ const std::vector<Step>& Steps() {
       {"map_select", [](GameObject&) { Open(Screen::LevelSelect); }},
       {"loading", [](GameObject&) { Open(Screen::Loading); }},
       {"ingame", [](GameObject&) { Open(Screen::Ingame); }},
+      {"ingame_left_handed",
+       [](GameObject& ui) {
+         Open(Screen::Ingame);
+         SetPartActive(ui, "RightHandedControls", false);
+         SetPartActive(ui, "LeftHandedControls", true);
+       }},
+      {"ingame_joystick",
+       [](GameObject& ui) {
+         Open(Screen::Ingame);
+         SetPartActive(ui, "RightHandedControlsSteer", false);
+         SetPartActive(ui, "JoystickCorner", true);
+       }},
       {"pause", [](GameObject&) { Open(Screen::Pause); }},
       {"control_select", [](GameObject&) { Open(Screen::ControlSelect); }},
+      {"control_select_hand",
+       [](GameObject& ui) {
+         Open(Screen::ControlSelect);
+         SetPartActive(ui, "ControlMethodStep", false);
+         SetPartActive(ui, "HandedModeStep", true);
+       }},
       {"out_of_fuel", [](GameObject&) { Open(Screen::OutOfFuel); }},
       {"backscreen", [](GameObject&) { OpenOver(Screen::BikeSelect, Screen::Backscreen); }},
       {"rating", [](GameObject&) { OpenOver(Screen::BikeSelect, Screen::Rating); }},
@@ -76,12 +94,12 @@ const std::vector<Step>& Steps() {
       {"interstitial_wait",
        [](GameObject& ui) {
          Open(Screen::Loading);
-         SetOverlay(ui, "InterstitialWait", true);
+         SetPartActive(ui, "InterstitialWait", true);
        }},
       {"underwater",
        [](GameObject& ui) {
          Open(Screen::Ingame);
-         SetOverlay(ui, "Underwater", true);
+         SetPartActive(ui, "Underwater", true);
        }},
   };
   return steps;
@@ -98,8 +116,17 @@ void ScreenCycler::CloseOverlays() {
   if (auto* lock = ClickLockManager::Instance) {
     while (lock->isVisible) lock->HideClickLock();
   }
-  SetOverlay(gameObject(), "InterstitialWait", false);
-  SetOverlay(gameObject(), "Underwater", false);
+  if (auto* messages = IngameMessageManager::Instance) {
+    messages->MessageQueue.clear();
+    messages->IsMessageVisible = false;
+    messages->ActiveMessageDisplayTime = messages->ActiveMessageFadeTime + messages->FadeInOutTime;
+    if (messages->MessageContainer) messages->MessageContainer->SetAlpha(0);
+  }
+  // Back to the parts' authored states.
+  for (std::string_view shown : {"RightHandedControls", "RightHandedControlsSteer", "ControlMethodStep"})
+    SetPartActive(gameObject(), shown, true);
+  for (std::string_view hidden : {"InterstitialWait", "Underwater", "LeftHandedControls", "JoystickCorner", "HandedModeStep"})
+    SetPartActive(gameObject(), hidden, false);
 }
 
 void ScreenCycler::ShowStep(int step) {
