@@ -12,6 +12,11 @@ namespace vandrell {
 
 namespace {
 
+void EraseLast(std::vector<ScreenManager::ScreenType>& open, ScreenManager::ScreenType type) {
+  auto last = std::find(open.rbegin(), open.rend(), type);
+  if (last != open.rend()) open.erase(std::next(last).base());
+}
+
 void SetObjectActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -55,11 +60,7 @@ void ScreenData::Hide() {
   for (const ScreenEvent& event : linkedHideEvents) {
     if (event) event();
   }
-  if (ScreenManager* manager = ScreenManager::instance) {
-    auto& open = manager->activeScreens;
-    auto last = std::find(open.rbegin(), open.rend(), type);
-    if (last != open.rend()) open.erase(std::next(last).base());
-  }
+  if (ScreenManager* manager = ScreenManager::instance) EraseLast(manager->activeScreens, type);
 }
 
 void ScreenManager::Awake() {
@@ -91,12 +92,10 @@ void ScreenManager::SetScreen(ScreenType type, bool closeOthers, bool useDefault
 
 void ScreenManager::HideScreen(ScreenType type) {
   if (!IsScreenActive(type)) return;
-  ScreenData* screen = GetScreenByType(type);
-  if (screen) {
+  if (ScreenData* screen = GetScreenByType(type)) {
     screen->Hide();
   } else {
-    auto last = std::find(activeScreens.rbegin(), activeScreens.rend(), type);
-    activeScreens.erase(std::next(last).base());
+    EraseLast(activeScreens, type);
   }
   if (!activeScreens.empty()) {
     activeScreen_ = activeScreens.back();
@@ -111,8 +110,7 @@ void ScreenManager::HideAllActiveScreens() {
     if (ScreenData* screen = GetScreenByType(type)) {
       screen->Hide();
     } else {
-      auto last = std::find(activeScreens.rbegin(), activeScreens.rend(), type);
-      if (last != activeScreens.rend()) activeScreens.erase(std::next(last).base());
+      EraseLast(activeScreens, type);
     }
   }
 }
