@@ -4,7 +4,13 @@
 
 namespace eng {
 
-thread_local const std::unordered_map<uint64_t, HandleId>* HandleRemap::active_ = nullptr;
+namespace {
+
+// Kept out of the header: a thread_local class member read from inline code trips UBSan's
+// null-pointer check on GCC's TLS wrapper.
+thread_local const std::unordered_map<uint64_t, HandleId>* activeRemap = nullptr;
+
+}  // namespace
 
 std::vector<HandleTable::Slot>& HandleTable::Slots() {
   static std::vector<Slot> slots(1);  // slot 0 stays unused
@@ -57,10 +63,17 @@ size_t HandleTable::LiveCount() {
   return n;
 }
 
-HandleRemap::HandleRemap(const std::unordered_map<uint64_t, HandleId>* map) : previous_(active_) {
-  active_ = map;
+HandleRemap::HandleRemap(const std::unordered_map<uint64_t, HandleId>* map)
+    : previous_(activeRemap) {
+  activeRemap = map;
 }
 
-HandleRemap::~HandleRemap() { active_ = previous_; }
+HandleRemap::~HandleRemap() { activeRemap = previous_; }
+
+HandleId HandleRemap::Apply(HandleId id) {
+  if (!activeRemap) return id;
+  auto it = activeRemap->find(id.Key());
+  return it == activeRemap->end() ? id : it->second;
+}
 
 }  // namespace eng

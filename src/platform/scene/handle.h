@@ -52,15 +52,10 @@ class HandleRemap {
   HandleRemap(const HandleRemap&) = delete;
   HandleRemap& operator=(const HandleRemap&) = delete;
 
-  static HandleId Apply(HandleId id) {
-    if (!active_) return id;
-    auto it = active_->find(id.Key());
-    return it == active_->end() ? id : it->second;
-  }
+  static HandleId Apply(HandleId id);
 
  private:
   const std::unordered_map<uint64_t, HandleId>* previous_;
-  static thread_local const std::unordered_map<uint64_t, HandleId>* active_;
 };
 
 }  // namespace eng
