@@ -140,8 +140,10 @@ void SdlInput::Handle(const SDL_Event& e, DeviceState& state) {
       const Vector2 p(e.tfinger.x * static_cast<float>(Screen::width()), (1.0f - e.tfinger.y) * height);
       const long long id = static_cast<long long>(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) {
-        fingerIds_[id] = nextFingerId_++;
-        fingers_[id] = Touch{fingerIds_[id], p, Vector2::zero, TouchPhase::Began, 1};
+        // The lowest id no finger holds; the mouse is 0.
+        int free = 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [free](const auto& f) { return f.second.fingerId == free; })) ++free;
+        fingers_[id] = Touch{free, p, Vector2::zero, TouchPhase::Began, 1};
       } else if (fingers_.count(id)) {
         Touch& t = fingers_[id];
         t.deltaPosition += p - t.position;
@@ -225,7 +227,6 @@ void SdlInput::Poll(DeviceState& state) {
   // Lifted fingers were reported last frame; the rest start this frame still.
   for (auto it = fingers_.begin(); it != fingers_.end();) {
     if (it->second.phase == TouchPhase::Ended) {
-      fingerIds_.erase(it->first);
       it = fingers_.erase(it);
       continue;
     }

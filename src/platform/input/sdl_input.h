@@ -27,12 +27,12 @@ namespace eng {
 class SdlInput final : public InputBackend {
  public:
   using EventHandler = std::function<void(const SDL_Event&)>;
-  // Starts SDL's joystick, controller and event subsystems. windowPixelScale converts window
-  // coordinates to drawable pixels (high-DPI).
+  // Starts SDL's joystick, controller and event subsystems.
   SdlInput();
   ~SdlInput() override;
 
   void SetOtherEventHandler(EventHandler handler) { otherEvents_ = std::move(handler); }
+  // Drawable pixels per window unit (high-DPI), for mouse positions.
   void SetPixelScale(float scale) { pixelScale_ = scale; }
 
   void Poll(DeviceState& state) override;
@@ -53,9 +53,6 @@ class SdlInput final : public InputBackend {
 
   std::vector<Device> slots_;
   std::map<long long, Touch> fingers_;  // SDL finger id -> touch
-  std::map<long long, int> fingerIds_;
-  int nextFingerId_ = 1;
-  std::vector<long long> liftedFingers_;
   bool mouseTouchDown_ = false;
   bool mouseTouchLifted_ = false;
   Vector2 lastMouse_;
