@@ -31,8 +31,8 @@ std::map<std::string, UiComponentRegistry::Builder, std::less<>>& Builders() {
   return builders;
 }
 
-const std::set<std::string, std::less<>> kNodeKeys = {"name",  "active",     "position", "scale",
-                                                      "layer", "components", "children"};
+const std::set<std::string, std::less<>> kNodeKeys = {
+    "name", "active", "position", "rotation", "scale", "layer", "components", "children"};
 
 }  // namespace
 
@@ -219,6 +219,7 @@ GameObject& CreateNode(const json& node, Transform* parent, LayoutBuild& build,
   LayoutFields fields(node, build, here);
   build.self = &object;
   object.transform().SetLocalPosition(fields.Vec3("position", Vector3::zero));
+  object.transform().SetLocalEulerAngles(fields.Vec3("rotation", Vector3::zero));
   object.transform().SetLocalScale(fields.Vec3("scale", Vector3::one));
   object.SetLayer(fields.Int("layer", object.layer()));
   // Children stay inactive under this object until the build ends; the flag is restored then.
