@@ -34,7 +34,8 @@ const char* kLayout = R"({
                  {"type": "PopupProbe", "title": "MAP LOCKED!", "buttonType": 7,
                   "label": "Body", "linked": ["Body", "Ok"]}],
   "children": [
-    {"name": "Body", "position": [0, 40], "rotation": [0, 0, 90],
+    {"name": "Needle", "rotation": [0, 0, 90]},
+    {"name": "Body", "position": [0, 40],
      "components": [{"type": "UiLabel", "text": "HELLO", "fontSize": 30, "size": [400, 80],
                      "pivot": "Top", "alignment": "Center", "color": "FFEE00"}]},
     {"name": "Ok", "active": false,
@@ -92,7 +93,7 @@ TEST_F(LayoutTest, BuildsTheTreeWithWidgetsAnchorsAndGameComponents) {
   EXPECT_EQ(probe->label->text(), "HELLO");
   EXPECT_EQ(probe->label->pivot(), Pivot::Top);
   EXPECT_EQ(probe->label->color(), Color(1, 0xEE / 255.0f, 0, 1));
-  EXPECT_NEAR(probe->label->transform().localEulerAngles().z, 90.0f, 1e-3f);
+  EXPECT_NEAR(popup->transform().Find("Needle")->localEulerAngles().z, 90.0f, 1e-3f);
   ASSERT_EQ(probe->linked.size(), 2u);
   EXPECT_EQ(probe->linked[1]->name(), "Ok");
 
