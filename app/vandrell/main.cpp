@@ -12,6 +12,7 @@
 #include "platform/desktop/front_end.h"
 #include "platform/desktop/test_scene.h"
 #include "platform/engine.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -130,6 +131,12 @@ int main(int argc, char** argv) {
   frontEnd.mode = options.mode;
   frontEnd.dataDir = VANDRELL_DATA_DIR;
   if (!eng::InstallDesktopBackends(engine, frontEnd)) return 1;
+  // Headless runs keep the absent helper library, so they exercise its fallbacks.
+  if (options.mode != eng::FrontEndMode::Headless) {
+    eng::DesktopHelperOptions helper;
+    helper.installedPackagesFile = std::string(VANDRELL_DATA_DIR) + "/installed_packages.json";
+    eng::SetHelperLibrary(eng::MakeDesktopHelperLibrary(helper));
+  }
 
   if (options.scene == "test") {
     eng::TestScene scene = eng::BuildTestScene(engine.scene());

@@ -71,6 +71,7 @@ void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
 
 void GameManager::Awake() {
   if (!Instance) Instance = this;
+  eng::Screen::SetNeverSleep(true);
   Application::SetRunInBackground(true);
   Application::SetTargetFrameRate(60);
   if (!ControllerInputToggleObjects.empty() && ControllerInputToggleObjects[0])

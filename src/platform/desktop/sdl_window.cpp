@@ -116,9 +116,20 @@ void SdlWindow::ApplyFullScreenRequest() {
   }
 }
 
+void SdlWindow::ApplySleepRequest() {
+  const bool neverSleep = Screen::neverSleep();
+  if (offscreen_ || neverSleep == (SDL_IsScreenSaverEnabled() == SDL_FALSE)) return;
+  if (neverSleep) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
 void WindowSystem::AfterFrame() {
   if (Input::GetKeyDown(KeyCode::F11)) Screen::SetFullScreen(!Screen::fullScreen());
   window_->ApplyFullScreenRequest();
+  window_->ApplySleepRequest();
 }
 
 }  // namespace eng

@@ -25,6 +25,7 @@ class SdlWindow {
   void Handle(const SDL_Event& event);
   // Applies a full-screen request made through Screen.
   void ApplyFullScreenRequest();
+  void ApplySleepRequest();
   float pixelScale() const { return pixelScale_; }
   static void* GetProcAddress(const char* name);
 

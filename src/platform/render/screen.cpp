@@ -13,6 +13,7 @@ struct ScreenState {
   float dpi = 96.0f;
   bool fullScreen = false;
   bool fullScreenRequested = false;
+  bool neverSleep = false;
 };
 
 ScreenState& State() {
@@ -31,6 +32,8 @@ Rect Screen::safeArea() {
 bool Screen::fullScreen() { return State().fullScreen; }
 void Screen::SetFullScreen(bool fullScreen) { State().fullScreenRequested = fullScreen; }
 bool Screen::fullScreenRequested() { return State().fullScreenRequested; }
+void Screen::SetNeverSleep(bool neverSleep) { State().neverSleep = neverSleep; }
+bool Screen::neverSleep() { return State().neverSleep; }
 
 void Screen::SetSize(int width, int height, float dpi) {
   State().width = width;

@@ -19,6 +19,10 @@ class Screen {
   static bool fullScreen();
   // Asks the window to enter or leave full screen; applied at the next frame.
   static void SetFullScreen(bool fullScreen);
+  // Keeps the display from dimming or sleeping while the game runs (the desktop's screen saver
+  // stays off); applied by the window at the next frame.
+  static void SetNeverSleep(bool neverSleep);
+  static bool neverSleep();
 
   // Backends report the surface they have.
   static void SetSize(int width, int height, float dpi);
