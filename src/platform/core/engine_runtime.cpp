@@ -51,6 +51,7 @@ void Engine::StepFrame(float realDeltaSeconds) {
 
   physicsAccumulator_ += scaled;
   RunPhysicsSteps();
+  for (auto& s : systems_) s.system->AfterPhysicsSteps();
 
   time_.deltaTime = scaled;
   time_.time += scaled;
@@ -88,6 +89,7 @@ void Engine::RunPhysicsSteps() {
     time_.inFixedTimeStep = false;
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+  time_.physicsStepFraction = static_cast<float>(std::min(1.0, physicsAccumulator_ / step));
 }
 
 void Engine::RunFrames(int count, float realDeltaSeconds) {

@@ -23,6 +23,7 @@ class EngineSystem {
   virtual void ReadInput() {}                 // once per frame, before physics
   virtual void BeforePhysicsStep(float /*dt*/) {}  // each step, before component call-outs
   virtual void SimulatePhysics(float /*dt*/) {}    // each step: simulate, then call-outs
+  virtual void AfterPhysicsSteps() {}         // once per frame, after the frame's steps
   virtual void Render() {}                    // cameras, UI, debug; visibility call-outs
   virtual void RenderOverlay() {}             // after every Render and the immediate-mode pass
   virtual void EndOfFrame() {}                // after end-of-frame routines: read-back

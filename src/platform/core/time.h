@@ -19,6 +19,7 @@ struct TimeState {
   float fixedDeltaTime = 0.02f;    // seconds per physics step
   float maximumDeltaTime = 1.0f / 3.0f;  // cap on one frame's scaled time, seconds
   bool inFixedTimeStep = false;
+  float physicsStepFraction = 0;   // share of the next physics step already accumulated, 0..1
   double droppedTime = 0;          // real seconds lost to the maximumDeltaTime cap
   int64_t physicsStepCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/time.h"
 #include "platform/physics/detail/wheel_constraint.h"
 #include "platform/physics/detail/world_impl.h"
 #include "platform/physics/physics_query.h"
@@ -180,6 +181,11 @@ void PhysicsWorld::MarkColliderRebuild(Collider& collider) {
 void PhysicsWorld::BeforePhysicsStep(float /*dt*/) {
   impl_->Resolve();
   impl_->TakeOverTransforms();
+}
+
+void PhysicsWorld::AfterPhysicsSteps() {
+  const TimeState& time = Time::state();
+  impl_->ShowInterpolatedPoses(time.physicsStepFraction, time.fixedDeltaTime);
 }
 
 void PhysicsWorld::SimulatePhysics(float dt) {

@@ -31,6 +31,8 @@ class PhysicsWorld final : public EngineSystem {
 
   void BeforePhysicsStep(float dt) override;
   void SimulatePhysics(float dt) override;
+  // Moves the transforms of interpolating bodies between their last two steps for drawing.
+  void AfterPhysicsSteps() override;
 
   physics_detail::WorldImpl& impl() { return *impl_; }
 

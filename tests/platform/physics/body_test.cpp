@@ -206,5 +206,49 @@ TEST_F(BodyTest, DeactivatedObjectLeavesTheWorld) {
   EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
 }
 
+// Records the pose game code sees inside physics steps and at the end of each frame.
+class PoseProbe : public Component {
+ public:
+  std::vector<float> stepHeights;
+  float frameHeight = 0;
+  void FixedUpdate() override { stepHeights.push_back(transform().position().y); }
+  void LateUpdate() override { frameHeight = transform().position().y; }
+};
+
+TEST_F(BodyTest, InterpolationSmoothsDrawingWithoutChangingTheSimulation) {
+  GameObject& plain = DynamicBox("Plain", {-3, 20, 0});
+  GameObject& smooth = DynamicBox("Smooth", {3, 20, 0});
+  smooth.GetComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
+  auto& plainProbe = plain.AddComponent<PoseProbe>();
+  auto& smoothProbe = smooth.AddComponent<PoseProbe>();
+  // 60 frames a second over 100 steps a second: most frames fall between two steps.
+  int framesBetween = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    engine.StepFrame(1.0f / 60.0f);
+    if (plainProbe.stepHeights.size() < 2) continue;
+    const float last = plainProbe.stepHeights.back();
+    // Falling: drawn between the pose before the last step and the body's pose now.
+    EXPECT_GE(smoothProbe.frameHeight, plainProbe.frameHeight - 1e-4f) << "frame " << frame;
+    EXPECT_LE(smoothProbe.frameHeight, last + 1e-4f) << "frame " << frame;
+    framesBetween += smoothProbe.frameHeight > plainProbe.frameHeight + 1e-4f;
+  }
+  EXPECT_GT(framesBetween, 10);
+  ASSERT_EQ(plainProbe.stepHeights.size(), smoothProbe.stepHeights.size());
+  for (size_t i = 0; i < plainProbe.stepHeights.size(); ++i) {
+    ASSERT_FLOAT_EQ(plainProbe.stepHeights[i], smoothProbe.stepHeights[i]) << "step " << i;
+  }
+  EXPECT_LT(smoothProbe.frameHeight, 20.0f);
+}
+
+TEST_F(BodyTest, MovingAnInterpolatedBodyStillTeleportsIt) {
+  GameObject& box = DynamicBox("Box", {0, 20, 0});
+  box.GetComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
+  engine.RunFrames(10, 1.0f / 60.0f);
+  box.transform().SetPosition({5, 50, 0});
+  engine.RunFrames(2, 1.0f / 60.0f);
+  EXPECT_NEAR(box.transform().position().x, 5.0f, 1e-3f);
+  EXPECT_GT(box.transform().position().y, 49.0f);
+}
+
 }  // namespace
 }  // namespace eng::testing_physics

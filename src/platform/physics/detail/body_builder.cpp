@@ -344,6 +344,15 @@ void WorldImpl::TakeOverTransforms() {
     BodyState& b = *bp;
     if (!b.body) continue;
     Transform& t = b.rb->transform();
+    if (b.showingInterpolated) {
+      b.showingInterpolated = false;
+      // Untouched since it was drawn: the step goes on from the body's own pose.
+      if (t.position() == b.shownPosition && t.rotation() == b.shownRotation) {
+        t.SetPositionAndRotation(b.writtenPosition, b.writtenRotation);
+        b.writtenPosition = t.position();
+        b.writtenRotation = t.rotation();
+      }
+    }
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     if (position != b.writtenPosition || rotation != b.writtenRotation) {
@@ -351,6 +360,7 @@ void WorldImpl::TakeOverTransforms() {
       b.body->setWorldTransform(pose);
       b.body->setInterpolationWorldTransform(pose);
       b.body->activate();
+      b.preStepPose = pose;  // a moved body is drawn where it was put, not swept there
       world.updateSingleAabb(b.body.get());
       b.writtenPosition = position;
       b.writtenRotation = rotation;
@@ -425,6 +435,7 @@ void WorldImpl::FlushBodyInputs(float dt) {
     if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rb.drag_ * dt));
     if (rb.angularDrag_ > 0) body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rb.angularDrag_ * dt));
     b.preStepPose = body.getWorldTransform();
+    b.hasStepped = true;
     b.preStepVelocity = ToEng(body.getLinearVelocity());
     b.preStepAngularVelocity = ToEng(body.getAngularVelocity());
   }
@@ -460,6 +471,39 @@ void WorldImpl::WriteBackPoses() {
     // Keep what the transform reads back, so rounding never looks like a teleport.
     b.writtenPosition = t.position();
     b.writtenRotation = t.rotation();
+  }
+}
+
+void WorldImpl::ShowInterpolatedPoses(float fraction, float step) {
+  for (auto& bp : bodies) {
+    BodyState& b = *bp;
+    Rigidbody& rb = *b.rb;
+    if (!b.body || !b.hasStepped || rb.isKinematic_ || rb.destroyPending() || !b.body->isActive()) continue;
+    if (rb.interpolation_ == RigidbodyInterpolation::None) continue;
+    Transform& t = rb.transform();
+    if (b.showingInterpolated && (t.position() != b.shownPosition || t.rotation() != b.shownRotation)) {
+      b.showingInterpolated = false;  // moved by game code: the next step takes it over
+      continue;
+    }
+    const btTransform& now = b.body->getWorldTransform();
+    btVector3 origin;
+    btQuaternion turn;
+    if (rb.interpolation_ == RigidbodyInterpolation::Interpolate) {
+      // Drawn a step behind, between the last two poses, so it never shows a guess.
+      origin = b.preStepPose.getOrigin().lerp(now.getOrigin(), fraction);
+      turn = b.preStepPose.getRotation().slerp(now.getRotation(), fraction);
+    } else {
+      const float ahead = fraction * step;
+      origin = now.getOrigin() + b.body->getLinearVelocity() * ahead;
+      const btVector3 spin = b.body->getAngularVelocity();
+      const btScalar rate = spin.length();
+      turn = rate > 1e-6f ? btQuaternion(spin / rate, rate * ahead) * now.getRotation() : now.getRotation();
+    }
+    const Quaternion rotation = ToEng(turn);
+    t.SetPositionAndRotation(ToEng(origin) - rotation * b.com, rotation);
+    b.shownPosition = t.position();
+    b.shownRotation = t.rotation();
+    b.showingInterpolated = true;
   }
 }
 

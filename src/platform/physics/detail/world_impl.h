@@ -59,6 +59,11 @@ struct BodyState {
   Vector3 inertia;                        // kg m^2 about the body axes, before freezes
   Vector3 writtenPosition;                // transform pose last written or taken over
   Quaternion writtenRotation;
+  // While set, the transform shows an interpolated pose for drawing, not the body's own.
+  bool showingInterpolated = false;
+  bool hasStepped = false;  // preStepPose holds a real pose
+  Vector3 shownPosition;
+  Quaternion shownRotation;
   Vector3 preStepVelocity;                // for contact relative velocities
   Vector3 preStepAngularVelocity;
   btTransform preStepPose = btTransform::getIdentity();  // centre-of-mass frame when the step began
@@ -128,6 +133,7 @@ struct WorldImpl {
   void TakeOverTransforms();
   void FlushBodyInputs(float dt);
   void WriteBackPoses();
+  void ShowInterpolatedPoses(float fraction, float step);
   void ApplyFreezes();
   void StopFastBodiesAtFirstHit();
   void RefreshFilters();
