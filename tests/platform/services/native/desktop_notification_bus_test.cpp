@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -96,6 +97,8 @@ TEST(DesktopNotificationBusTest, TheDesktopServiceGetsTitleAndBody) {
   const std::string saved = previous ? previous : "";
   setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
   EXPECT_TRUE(SendDesktopNotification("Vandrell", "Tank full", "Ride on, it's \"free\"!"));
+  // The stand-in counts the call just after it replies, so the sender may be back first.
+  for (int i = 0; i < 200 && bus.received == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(bus.received, 1);
   EXPECT_EQ(bus.summary, "Tank full");
   EXPECT_EQ(bus.body, "Ride on, it's \"free\"!");
