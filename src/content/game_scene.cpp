@@ -20,7 +20,7 @@
 #include "input/touch_joystick.h"
 #include "services/cloud_services_manager.h"
 #include "services/rating_popup_manager.h"
-#include "services/secure_time_manager.h"
+#include "services/service_settings.h"
 #include "services/social_manager.h"
 #include "session/game_manager.h"
 #include "session/save_data_manager.h"
@@ -68,7 +68,7 @@ void AddOtherManagers(GameObject& managers) {
   managers.AddComponent<AdManager>();
   managers.AddComponent<IAS_Manager>();
   managers.AddComponent<PersonalisationManager>();
-  managers.AddComponent<SecureTimeManager>();
+  AddStoreAndTimeServices(managers, DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "services.json"));
   managers.AddComponent<RatingPopupManager>();
   managers.AddComponent<TrafficLaneManager>();
   managers.AddComponent<CashManager>();

@@ -4,3 +4,7 @@
 
 #include "platform/services/analytics/analytics_service.h"
 #include "platform/services/native/helper_library.h"
+#include "platform/services/http/http.h"
+#include "platform/services/push/push_service.h"
+#include "platform/services/social/social_sdk.h"
+#include "platform/services/store/distribution_service.h"

@@ -1,0 +1,21 @@
+#include "services/service_settings.h"
+
+#include <stdexcept>
+
+#include "services/cross_platform_manager.h"
+#include "services/secure_time_manager.h"
+
+namespace vandrell {
+
+void AddStoreAndTimeServices(GameObject& managers, const DataValue& settings) {
+  Http::SetCaBundle(settings["http"]["caBundle"].AsString());
+  managers.AddComponent<CrossPlatformManager>(
+      CrossPlatformManager::AndroidStore(settings["store"]["targetAndroidStore"].AsInt()));
+  auto& time = managers.AddComponent<SecureTimeManager>();
+  time.timeServerUrl = settings["timeServer"]["baseUrl"].AsString();
+  time.timeValidationKey = settings["timeServer"]["validationKey"].AsString();
+  if (time.timeValidationKey.size() != 10)
+    throw std::runtime_error("services.json: timeServer.validationKey must have 10 characters");
+}
+
+}  // namespace vandrell

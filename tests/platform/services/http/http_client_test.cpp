@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/engine.h"
+#include "platform/services.h"
+#include "test_certs.h"
+
+namespace eng {
+namespace {
+
+// A loopback HTTPS server with the given certificate, answering /hello and /bytes.
+class LocalServer {
+ public:
+  LocalServer(const std::filesystem::path& cert, const std::filesystem::path& key)
+      : server_(cert.c_str(), key.c_str()) {
+    server_.Get("/hello", [](const httplib::Request&, httplib::Response& r) { r.set_content("hi there", "text/plain"); });
+    server_.Get("/bytes", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(std::string("\x89PNG\0\x01\xff", 7), "image/png");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LocalServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::SSLServer server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    certs_ = test::MakeTestCertificates();
+    Http::SetCaBundle(certs_.ca());
+    MainThreadDispatcher::Clear();
+  }
+  void TearDown() override { Http::SetCaBundle({}); }
+
+  // Steps frames until the request lands, the way a routine waiting on isDone() would see it.
+  bool RunUntilDone(Engine& engine, const HttpRequest& request) {
+    for (int i = 0; i < 1000 && !request.isDone(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      engine.RunFrames(1, 0.02f);
+    }
+    return request.isDone();
+  }
+
+  test::TestCertificates certs_;
+};
+
+class Fetcher : public Component {
+ public:
+  std::string url, text;
+  bool finished = false;
+  void Start() override { StartRoutine(Fetch()); }
+  Routine Fetch() {
+    HttpRequest request = HttpRequest::Get(url);
+    co_await WaitUntil{[&] { return request.isDone(); }};
+    text = request.error().empty() ? request.text() : "error: " + request.error();
+    finished = true;
+  }
+};
+
+TEST_F(HttpClientTest, RoutineWaitsForTextAndBytesFromATrustedServer) {
+  LocalServer server(certs_.serverCert(), certs_.serverKey());
+  Engine engine;
+  auto& fetcher = engine.scene().CreateObject("Fetcher").AddComponent<Fetcher>();
+  fetcher.url = server.Url("/hello");
+  for (int i = 0; i < 1000 && !fetcher.finished; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    engine.RunFrames(1, 0.02f);
+  }
+  EXPECT_EQ(fetcher.text, "hi there");
+
+  HttpRequest bytes = HttpRequest::Get(server.Url("/bytes"));
+  EXPECT_FALSE(bytes.isDone());  // lands only through the main thread's dispatcher
+  ASSERT_TRUE(RunUntilDone(engine, bytes));
+  EXPECT_EQ(bytes.bytes(), (std::vector<uint8_t>{0x89, 'P', 'N', 'G', 0, 1, 0xff}));
+  EXPECT_EQ(bytes.responseCode(), 200);
+}
+
+TEST_F(HttpClientTest, FailuresCarryTheirErrorText) {
+  LocalServer trusted(certs_.serverCert(), certs_.serverKey());
+  LocalServer rogue(certs_.rogueCert(), certs_.rogueKey());
+  Engine engine;
+  struct Case {
+    std::string name, url, errorPart;
+    std::filesystem::path caBundle;
+  };
+  const Case cases[] = {
+      {"missing page", trusted.Url("/nothing"), "404", certs_.ca()},
+      {"self-signed server", rogue.Url("/hello"), "certificate", certs_.ca()},
+      {"our authority unknown to the system", trusted.Url("/hello"), "certificate", {}},
+      {"nothing listening", "https://127.0.0.1:1/hello", "onnect", certs_.ca()},
+  };
+  for (const Case& c : cases) {
+    Http::SetCaBundle(c.caBundle);
+    HttpRequest request = HttpRequest::Get(c.url);
+    ASSERT_TRUE(RunUntilDone(engine, request)) << c.name;
+    EXPECT_NE(request.error().find(c.errorPart), std::string::npos) << c.name << ": " << request.error();
+    EXPECT_TRUE(c.name != "self-signed server" || request.text().empty()) << c.name;
+  }
+}
+
+TEST(HttpReachabilityTest, OverrideReplacesTheDeviceAnswer) {
+  Http::SetReachabilityOverride(false);
+  EXPECT_FALSE(Http::InternetReachable());
+  Http::SetReachabilityOverride(true);
+  EXPECT_TRUE(Http::InternetReachable());
+  Http::SetReachabilityOverride(std::nullopt);
+}
+
+}  // namespace
+}  // namespace eng
