@@ -10,6 +10,7 @@
 #include "content/layer_table.h"
 #include "content/map_roots.h"
 #include "content/maps/map_scene.h"
+#include "content/templates/traffic_scene.h"
 #include "economy/cash_manager.h"
 #include "economy/collectable_manager.h"
 #include "economy/fuel_manager.h"
@@ -70,7 +71,6 @@ void AddOtherManagers(GameObject& managers) {
   managers.AddComponent<PersonalisationManager>();
   AddStoreAndTimeServices(managers, DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "services.json"));
   managers.AddComponent<RatingPopupManager>();
-  managers.AddComponent<TrafficLaneManager>();
   managers.AddComponent<CashManager>();
   managers.AddComponent<FuelManager>();
   managers.AddComponent<MapSelectionManager>();
@@ -105,6 +105,8 @@ void BuildGameScene(Engine& engine) {
   AddOtherManagers(managers);
   BuildGameScreens(scene, GameScreensFolder());
   AddGameManager(scene, session["game"], BuildMapRoots(scene, cities));
+  BuildTrafficManager(scene, cities);
+  AddLooseProps(scene);
 }
 
 }  // namespace vandrell

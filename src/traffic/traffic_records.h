@@ -59,4 +59,39 @@ struct MapTrafficData {
   std::vector<Road> RoadData;
 };
 
+class AICarHandler;
+
+// One live traffic car.
+struct CarData {
+  Ref<GameObject> VehicleObj;
+  Ref<Rigidbody> VehicleRigidbody;
+  std::vector<Ref<Transform>> Wheels;
+  Ref<AudioSource> HornAudio;
+  float Speed = 0.0f;                      // the lane record's speed factor, refreshed each frame
+  float TimeSinceLastValidRaycast = 0.0f;  // seconds
+  Vector3 RaycastUpVector;                 // last road normal found
+  float LastYPoint = 0.0f;                 // metres, current smoothed height
+  float RaycastYPoint = 0.0f;              // metres, last road height found
+  float LastYBezierPos = 0.0f;             // metres, lane curve height at the last alignment
+  Vector3 LastTargetPosition;              // metres, where the physics step pulls the car
+  Ref<AICarHandler> CarHandler;
+  bool IsOnRoad = true;  // following its lane; false after being rammed
+
+  CarData() = default;
+  CarData(Ref<GameObject> object, std::vector<Ref<Transform>> wheels, Ref<AudioSource> horn,
+          Ref<Rigidbody> body, Ref<AICarHandler> handler)
+      : VehicleObj(object), VehicleRigidbody(body), Wheels(std::move(wheels)), HornAudio(horn),
+        CarHandler(handler) {}
+};
+
+// One pooled spark effect.
+struct SparkData {
+  Ref<GameObject> Obj;
+  Ref<ParticleSystem> Particle;
+
+  explicit SparkData(GameObject& object) : Obj(object), Particle(object.GetComponent<ParticleSystem>()) {
+    if (Particle) Particle->Stop(true);
+  }
+};
+
 }  // namespace vandrell
