@@ -11,6 +11,7 @@
 #include "content/map_roots.h"
 #include "content/maps/map_scene.h"
 #include "content/templates/traffic_scene.h"
+#include "content/templates/vehicle_templates.h"
 #include "economy/cash_manager.h"
 #include "economy/collectable_manager.h"
 #include "economy/fuel_manager.h"
@@ -37,8 +38,7 @@ namespace {
 void AddCatalogues(GameObject& managers, const DataValue& catalogue, const std::vector<CityPlan>& cities) {
   managers.AddComponent<CollectableManager>().collectables = BuildCollectableCatalogue(cities);
   auto& vehicles = managers.AddComponent<VehicleManager>();
-  vehicles.bikes.resize(size_t(catalogue["bikes"].AsInt()));
-  vehicles.riders.resize(size_t(catalogue["riders"].AsInt()));
+  BuildVehicleCatalogue(managers.scene(), vehicles);
   for (int group : catalogue["statUpgradeGroups"].AsIntList()) vehicles.statUpgradeData.push_back({group, 0});
 }
 

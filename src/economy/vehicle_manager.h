@@ -1,18 +1,19 @@
 #pragma once
-// The garage and catalogue come with the garage subsystem; until then the instance, the
-// catalogue sizes the saved records grow to, and the calls the session makes.
+// The garage catalogue and the ridden bike. For now: the catalogue, building the selected bike
+// and rider at the map's spawn point (a display model in the garage), the active vehicle, the
+// miles ridden, the last velocities and the siren. The garage screens come with the garage.
 
-#include <optional>
 #include <vector>
 
+#include "bike/bike_config.h"
+#include "bike/bike_records.h"
 #include "economy/vehicle_data.h"
 #include "platform/engine.h"
 
 namespace vandrell {
 
-// Catalogue entries as the save data needs them; the garage adds the rest.
-struct BikeConfig {};
-struct RiderConfig {};
+class BikeControl;
+
 struct StatUpgradeData {
   int groupId = 0;
   int tier = 0;
@@ -22,28 +23,56 @@ class VehicleManager : public Component {
  public:
   static inline VehicleManager* Instance = nullptr;
 
-  std::vector<BikeConfig> bikes;
-  std::vector<RiderConfig> riders;
+  std::vector<Ref<BikeConfig>> bikes;    // templates; bike id = index
+  std::vector<Ref<RiderConfig>> riders;  // templates; rider id = index
   std::vector<StatUpgradeData> statUpgradeData;
+
+  // What every built bike is fitted with.
+  Ref<GameObject> bikeSoundTemplate;      // carries a BikeSoundsHandler
+  Ref<GameObject> brakeParticleTemplate;  // carries a ParticleSystem
+  std::vector<HitGround> hitGroundData;
+  MinMaxBikeSettings bikeSettingLimits;
+
+  int activeBikeId = 0;
+  int activeRiderId = 0;
+  Ref<BikeConfig> activeBikeConfig;
+  Ref<Transform> activeBikeTransform;
+  Ref<Transform> activeRiderTransform;
+  Ref<BikeControl> activeBikeControl;  // empty in the garage
+  bool lastLoadedBikeWasInGarage = false;
+  Vector3 LastVelocity;         // metres per second, of the last physics step
+  Vector3 LastAngularVelocity;  // radians per second
 
   float TotalDriveDistance = 0;         // miles
   float TotalDriveDistanceSession = 0;  // miles
 
-  void Awake() override {
-    if (!Instance) Instance = this;
-  }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationQuit() override;
 
   // Virtual so session tests can stand in a ridden vehicle.
-  virtual VehicleData* GetActiveVehicle() { return nullptr; }
-  virtual void LoadSelectedVehicle() {}
-  virtual void OnEnterGarage() {}
+  virtual VehicleData* GetActiveVehicle();
+  virtual void LoadSelectedVehicle();
+  virtual void OnEnterGarage();
   virtual void OnEnterRiderSelect() {}
-  virtual void OnEnterWorkshop() {}
-  virtual void FlipVehicle() {}
-  virtual bool IsActiveVehicleSirenOn() { return false; }
+  virtual void OnEnterWorkshop() { LoadSelectedVehicle(); }
+  virtual void FlipVehicle();
+  virtual bool IsActiveVehicleSirenOn();
+
+  float GetSpeed();  // mph
+  bool HasActiveVehicleGotSiren();
+  void ToggleSiren();
+  void ForceDisableSiren();
+  void RestoreLastPlayerVelocities();
+  void SaveDriveDistance();
+
+ private:
+  void SetSiren(bool on);
+  void BuildRider(BikeConfig& bike);
 };
 
 }  // namespace vandrell

@@ -1,0 +1,111 @@
+#include "bike/bike_config.h"
+
+#include "bike/bike_control.h"
+#include "bike/siren_handler.h"
+#include "bike/water_collision_handler.h"
+#include "economy/vehicle_manager.h"
+
+namespace vandrell {
+namespace {
+
+void AddBody(GameObject& container, float mass) {
+  auto& body = container.AddComponent<Rigidbody>();
+  body.SetMass(mass);
+  body.SetDrag(0);
+  body.SetAngularDrag(0);
+  body.SetInterpolation(RigidbodyInterpolation::Extrapolate);
+  body.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+  body.SetConstraints(RigidbodyConstraints::FreezeRotationZ);
+}
+
+BikeSetting RiddenSettings(const BikeConfig& config, const MinMaxBikeSettings& limits) {
+  using Mathf::Lerp;
+  BikeSetting s;
+  s.ShowNormalGizmos = false;
+  if (VehicleManager* vehicles = VehicleManager::Instance) s.HitGroundData = vehicles->hitGroundData;
+  s.MainBody = config.mainBodyTransform;
+  s.BikeSteer = config.steerTransform;
+  s.MaxWheelie = 40;
+  s.SpeedWheelie = 30;
+  s.SlipBrake = 3;
+  s.Springs = 35000;
+  s.Dampers = 4500;
+  s.BikePower = Lerp(limits.minBikePower, limits.maxBikePower, config.bikeSpeed);
+  s.ShiftPower = Lerp(limits.minShiftPower, limits.maxShiftPower, config.bikeAcceleration);
+  s.BrakePower = Lerp(limits.minBrakePower, limits.maxBrakePower, config.bikeHandling);
+  s.ShiftCenter = Vector3::zero;
+  s.MaxSteerAngle = config.maxSteerAngle;
+  s.MaxTurn = Lerp(limits.minTurn, limits.maxTurn, config.bikeHandling);
+  s.IdleRPM = 700;
+  s.ShiftDownRPM = 2000;
+  s.ShiftUpRPM = 4000;
+  s.Stiffness = Lerp(limits.minStiffness, limits.maxStiffness, config.bikeAcceleration);
+  s.AutomaticGear = true;
+  s.Gears = {-5, 9, 4, 3, 2};
+  s.LimitBackwardSpeed = Lerp(limits.minBackwardSpeed, limits.maxBackwardSpeed, config.bikeSpeed);
+  s.LimitForwardSpeed = Lerp(limits.minForwardSpeed, limits.maxForwardSpeed, config.bikeSpeed);
+  return s;
+}
+
+// The sound template copied under the visible body; null without a template.
+BikeSoundsHandler* AddSounds(Scene& scene, Transform& body) {
+  VehicleManager* vehicles = VehicleManager::Instance;
+  if (!vehicles || !vehicles->bikeSoundTemplate) return nullptr;
+  GameObject& copy = scene.Instantiate(*vehicles->bikeSoundTemplate, &body);
+  copy.SetActive(true);
+  auto* sounds = copy.GetComponent<BikeSoundsHandler>();
+  if (sounds && sounds->selfTransform) {
+    sounds->selfTransform->SetLocalPosition(Vector3::zero);
+    sounds->selfTransform->SetLocalRotation(Quaternion::identity);
+  }
+  return sounds;
+}
+
+}  // namespace
+
+BikeControl* BikeConfig::GenerateIngameVehicleComponents(RiderConfig& riderConfig) {
+  GameObject* container = bikeContainer.get();
+  if (!container || !mainBodyTransform) {
+    Log::Error("Bike " + bikeName + " has no container or body to build on!");
+    return nullptr;
+  }
+  container->SetActive(false);
+  AddBody(*container, mass);
+  VehicleManager* vehicles = VehicleManager::Instance;
+  const MinMaxBikeSettings limits = vehicles ? vehicles->bikeSettingLimits : MinMaxBikeSettings{};
+
+  auto& control = container->AddComponent<BikeControl>();
+  control.BikeWheels = {{frontWheelSpawnTransform, rearWheelSpawnTransform, wheelAxleFront, wheelAxleBack},
+                        {wheelRadius, wheelMass, wheelDistance}};
+  BikeSoundsHandler* sounds = AddSounds(container->scene(), *mainBodyTransform);
+  if (sounds) {
+    control.BikeSounds = {sounds->idle, sounds->low, sounds->high, sounds->lowCrash, sounds->nitro, sounds->switchGear};
+  }
+  control.BikeParticles = {vehicles ? vehicles->brakeParticleTemplate : Ref<GameObject>{}, nitroParticleL,
+                           nitroParticleR};
+  control.BikeSettings = RiddenSettings(*this, limits);
+  control.bikeData = VehicleData(bikeContainer, nullptr, control, container->GetComponent<Rigidbody>(),
+                                 GetComponent<SirenHandler>(), camera3rdPersonTransform, camera1stPersonTransform,
+                                 bikeStrength);
+
+  container->AddComponent<WaterCollisionHandler>();
+
+  GameObject& rider = riderConfig.riderObj ? *riderConfig.riderObj : riderConfig.gameObject();
+  rider.SetActive(false);
+  auto& animation = rider.AddComponent<BikeAnimation>();
+  animation.IKActive = bikeAnimationSettings.IKActive;
+  animation.RestTime = float(bikeAnimationSettings.restTime);
+  animation.IKPoints = bikeAnimationSettings.IKPoints;
+  animation.EventPoint = bikeAnimationSettings.eventPoint;
+  animation.SelfBike = transform();
+  animation.Player = riderConfig.riderTransform;
+  animation.Pelvis = riderConfig.riderPelvisTransform;
+  if (sounds) animation.CrashSound = sounds->crash;
+  control.bikeAnimation = animation;
+
+  rider.SetActive(true);
+  container->SetActive(true);
+  return &control;
+}
+
+}  // namespace vandrell

@@ -1,0 +1,167 @@
+#include "economy/vehicle_manager.h"
+
+#include <cmath>
+
+#include "bike/bike_control.h"
+#include "bike/siren_handler.h"
+#include "camera/camera_manager.h"
+#include "input/accelerometer_manager.h"
+#include "session/game_manager.h"
+#include "session/save_data_manager.h"
+#include "ui/misc_ui_manager.h"
+#include "ui/screen_manager.h"
+
+namespace vandrell {
+namespace {
+
+constexpr int kGarageMapID = 3;
+constexpr const char* kDriveDistanceKey = "DriveDistance";
+
+template <typename T>
+T* Pick(const std::vector<Ref<T>>& list, int id) {
+  return id >= 0 && size_t(id) < list.size() ? list[size_t(id)].get() : nullptr;
+}
+
+}  // namespace
+
+void VehicleManager::Awake() {
+  if (!Instance) Instance = this;
+  TotalDriveDistance = PlayerPrefs::GetFloat(kDriveDistanceKey, 0);
+}
+
+void VehicleManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+VehicleData* VehicleManager::GetActiveVehicle() {
+  BikeControl* bike = activeBikeControl.get();
+  return bike ? &bike->bikeData : nullptr;
+}
+
+void VehicleManager::OnEnterGarage() {
+  if (SaveDataManager* save = SaveDataManager::Instance) {
+    activeRiderId = save->PlayerAnalytics.LastUsedRiderId;
+    activeBikeId = save->PlayerAnalytics.LastUsedVehicleId;
+  }
+  LoadSelectedVehicle();
+}
+
+void VehicleManager::LoadSelectedVehicle() {
+  GameManager* game = GameManager::Instance;
+  Scene& scene = gameObject().scene();
+  if (activeRiderTransform) scene.Destroy(&activeRiderTransform->gameObject());
+  const bool inGarage = game && game->ActiveMapID() == kGarageMapID;
+  Vector3 position = game ? game->SpawnPosition() : Vector3::zero;
+  Quaternion rotation = game ? game->SpawnRotation() : Quaternion::identity;
+  if (Transform* old = activeBikeTransform.get()) {
+    // Changing bikes in place keeps the model's spot; leaving the garage takes the spawn point.
+    if (!(lastLoadedBikeWasInGarage && !inGarage)) {
+      position = old->position();
+      rotation = old->rotation();
+    }
+    scene.Destroy(&old->gameObject());
+  }
+  activeBikeControl = nullptr;
+  BikeConfig* original = Pick(bikes, activeBikeId);
+  if (!original) {
+    Log::Error("Bike " + std::to_string(activeBikeId) + " is not in the catalogue!");
+    return;
+  }
+  BikeConfig& bike = scene.Instantiate(*original, position, rotation);
+  bike.gameObject().SetActive(true);
+  activeBikeConfig = bike;
+  activeBikeTransform = bike.transform();
+  if (inGarage) {
+    lastLoadedBikeWasInGarage = true;
+    if (auto* camera = CameraManager::Instance) camera->SetFollowTarget(&bike.transform());
+    return;
+  }
+  lastLoadedBikeWasInGarage = false;
+  BuildRider(bike);
+  if (auto* camera = CameraManager::Instance) {
+    VehicleData* vehicle = GetActiveVehicle();
+    camera->SetFollowTarget(vehicle ? vehicle->Camera3rdPersonTransform.get() : nullptr);
+  }
+  if (auto* tilt = AccelerometerManager::Instance) tilt->SetCalibrationAngle();
+  ForceDisableSiren();
+  SaveDriveDistance();
+  bike.transform().SetPositionAndRotation(position, rotation);
+}
+
+void VehicleManager::BuildRider(BikeConfig& bike) {
+  RiderConfig* original = Pick(riders, activeRiderId);
+  if (!original || !bike.riderSpawnTransform) {
+    Log::Error("Rider " + std::to_string(activeRiderId) + " cannot sit on " + bike.bikeName + "!");
+    return;
+  }
+  GameObject& copy = gameObject().scene().Instantiate(original->gameObject(), bike.riderSpawnTransform.get());
+  copy.transform().SetLocalPosition(Vector3::zero);
+  copy.transform().SetLocalRotation(Quaternion::identity);
+  copy.SetActive(true);
+  activeRiderTransform = copy.transform();
+  if (auto* rider = copy.GetComponent<RiderConfig>()) activeBikeControl = bike.GenerateIngameVehicleComponents(*rider);
+}
+
+float VehicleManager::GetSpeed() {
+  BikeControl* bike = activeBikeControl.get();
+  return bike ? bike->Speed : 0;
+}
+
+void VehicleManager::Update() {
+  if (!activeBikeControl || !ScreenManager::instance || !ScreenManager::instance->IsIngame()) return;
+  const float speed = std::fabs(GetSpeed());
+  const float miles = speed / 60 / 60 * Time::deltaTime();
+  TotalDriveDistance += miles;
+  TotalDriveDistanceSession += miles;
+}
+
+void VehicleManager::FixedUpdate() {
+  BikeControl* bike = activeBikeControl.get();
+  Rigidbody* body = bike ? bike->SelfRigidbody.get() : nullptr;
+  if (!body) return;
+  LastVelocity = body->velocity();
+  LastAngularVelocity = body->angularVelocity();
+}
+
+void VehicleManager::RestoreLastPlayerVelocities() {
+  BikeControl* bike = activeBikeControl.get();
+  Rigidbody* body = bike ? bike->SelfRigidbody.get() : nullptr;
+  if (!body) return;
+  body->SetVelocity(LastVelocity);
+  body->SetAngularVelocity(LastAngularVelocity);
+}
+
+void VehicleManager::FlipVehicle() {
+  GameManager* game = GameManager::Instance;
+  if (!game) return;
+  game->CleanupLevel();
+  game->EnterGame();
+}
+
+bool VehicleManager::IsActiveVehicleSirenOn() {
+  VehicleData* vehicle = GetActiveVehicle();
+  return vehicle && vehicle->isSirenActive;
+}
+
+bool VehicleManager::HasActiveVehicleGotSiren() {
+  VehicleData* vehicle = GetActiveVehicle();
+  return vehicle && vehicle->siren;
+}
+
+void VehicleManager::ToggleSiren() { SetSiren(!IsActiveVehicleSirenOn()); }
+void VehicleManager::ForceDisableSiren() { SetSiren(false); }
+
+void VehicleManager::SetSiren(bool on) {
+  VehicleData* vehicle = GetActiveVehicle();
+  if (!vehicle || !vehicle->siren) return;
+  vehicle->siren->SetSirenState(on);
+  vehicle->isSirenActive = on;
+  if (auto* misc = MiscUIManager::instance) misc->UpdateIngameSirenButton();
+}
+
+void VehicleManager::SaveDriveDistance() { PlayerPrefs::SetFloat(kDriveDistanceKey, TotalDriveDistance); }
+void VehicleManager::OnApplicationPause(bool /*paused*/) { SaveDriveDistance(); }
+void VehicleManager::OnApplicationFocus(bool /*focused*/) { SaveDriveDistance(); }
+void VehicleManager::OnApplicationQuit() { SaveDriveDistance(); }
+
+}  // namespace vandrell
