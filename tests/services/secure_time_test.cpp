@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "../platform/services/http/test_certs.h"
+#include "platform/services/analytics/analytics_database.h"
+#include "services/cloud_services_manager.h"
+#include "services/jar_loader.h"
+#include "services/secure_time_manager.h"
+#include "session/save_data_manager.h"
+#include "session/session_fixture.h"
+#include "time_server.h"
+
+namespace vandrell {
+namespace {
+
+constexpr const char* kKey = "q7Rm2xVb9K";
+constexpr int64_t kServerTime = 1767225600;  // 2026-01-01 00:00:00 UTC, a Thursday
+
+// The device's uptime, as the helper library reports it.
+class BootClock : public NativeSystemInfo {
+ public:
+  int64_t milliseconds = 0;
+  int64_t GetMillisecondsSinceBoot() override { return milliseconds; }
+  bool HasNotchCutout(const NativeActivity&, const NativeContext&) override { return false; }
+  std::optional<std::vector<int>> GetSafeZone(const NativeActivity&, const NativeContext&, bool) override {
+    return std::nullopt;
+  }
+  void OpenSettingsApp(const NativeActivity&, const NativeContext&) override {}
+  int GetDensity(const NativeContext&) override { return 0; }
+  float GetXDPI(const NativeContext&) override { return 0; }
+  float GetYDPI(const NativeContext&) override { return 0; }
+  int64_t GetAvailableMemory() override { return 0; }
+  int64_t GetUsedMemory() override { return 0; }
+  int64_t GetTotalMemory() override { return 0; }
+  int64_t GetMaxMemory() override { return 0; }
+  int64_t GetFreeMemory() override { return 0; }
+};
+
+class SecureTimeTest : public test::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    certs_ = eng::test::MakeTestCertificates();
+    Http::SetCaBundle(certs_.ca());
+    Http::SetReachabilityOverride(true);
+    JarLoader::Reset();
+    JarLoader::ScriptInitialised = true;
+    JarLoader::ActivityContext = &context_;
+    JarLoader::SystemInfoClass = &boot_;
+  }
+  void TearDown() override {
+    SessionTest::TearDown();
+    JarLoader::Reset();
+    Http::SetReachabilityOverride(std::nullopt);
+    Http::SetCaBundle({});
+  }
+
+  std::unique_ptr<TimeServer> StartServer(const std::string& key, bool rogueCertificate = false) {
+    auto server = std::make_unique<TimeServer>(TimeServer::Options{
+        rogueCertificate ? certs_.rogueCert() : certs_.serverCert(),
+        rogueCertificate ? certs_.rogueKey() : certs_.serverKey(), key, [] { return kServerTime; }});
+    port_ = server->Start();
+    EXPECT_GT(port_, 0);
+    return server;
+  }
+  std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_); }
+
+  // The save data and the clock, as the game creates them; the clock asks at its start.
+  SecureTimeManager& StartClock(const std::string& url) {
+    GameObject& managers = Create("Managers");
+    managers.AddComponent<SaveDataManager>();
+    auto& clock = managers.AddComponent<SecureTimeManager>();
+    clock.timeServerUrl = url;
+    clock.timeValidationKey = kKey;
+    return clock;
+  }
+
+  bool RunUntilReady(const SecureTimeManager& clock) {
+    for (int i = 0; i < 400 && !clock.isTimestampReady; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      engine().RunFrames(1, 0.02f);
+    }
+    return clock.isTimestampReady;
+  }
+
+  void SetBootSeconds(int64_t seconds) { boot_.milliseconds = seconds * 1000 + 250; }
+  const AnalyticsStore& Saved() { return SaveDataManager::Instance->PlayerAnalytics; }
+
+  eng::test::TestCertificates certs_;
+  BootClock boot_;
+  NativeContext context_{"com.vandrell.policebike"};
+  int port_ = 0;
+};
+
+TEST_F(SecureTimeTest, GenuineAnswerSetsTheTimeAndAFocusGainAsksAgain) {
+  auto server = StartServer(kKey);
+  SetBootSeconds(1000);
+  std::vector<bool> firstFlags;
+  auto token = SecureTimeManager::OnTimestampReady.Subscribe([&](bool first) { firstFlags.push_back(first); });
+  SecureTimeManager& clock = StartClock(Url());
+  ASSERT_TRUE(RunUntilReady(clock));
+  EXPECT_EQ(clock.currentTimestamp, kServerTime);
+  EXPECT_EQ(clock.sessionWebTime, kServerTime);
+  EXPECT_TRUE(Saved().HasTimestampEverBeenWebRequested);
+  EXPECT_EQ(Saved().LastSessionTimestamp, kServerTime);
+  EXPECT_EQ(Saved().LastSessionSecondsSinceBoot, 1000);
+
+  clock.DebugTimestampJump(50);
+  engine().SetApplicationFocus(false);
+  EXPECT_EQ(Saved().LastSessionTimestamp, kServerTime + 50);
+  engine().SetApplicationFocus(true);
+  EXPECT_FALSE(clock.isTimestampReady);
+  ASSERT_TRUE(RunUntilReady(clock));
+  EXPECT_EQ(clock.currentTimestamp, kServerTime);
+  EXPECT_EQ(firstFlags, (std::vector<bool>{true, false}));
+  SecureTimeManager::OnTimestampReady.Unsubscribe(token);
+}
+
+TEST_F(SecureTimeTest, RestartsGoOnFromTheLastSessionPlusTheTimeSinceBoot) {
+  Http::SetReachabilityOverride(false);
+  const int64_t t = 1700000000;
+  SetBootSeconds(5);
+  SecureTimeManager& first = StartClock("https://127.0.0.1:1");
+  ASSERT_TRUE(RunUntilReady(first));
+  EXPECT_NEAR(double(first.currentTimestamp), double(SecureTimeManager::DeviceUtcSeconds()), 2.0)
+      << "a first run uses the device clock";
+  // The session ends at t, 1000 s after boot: quitting stores both.
+  first.currentTimestamp = t;
+  SetBootSeconds(1000);
+
+  struct Run {
+    const char* what;
+    int64_t bootSeconds;
+    int64_t expected;
+  };
+  for (const Run& run : {Run{"600 s later, same boot", 1600, t + 600}, Run{"after a reboot", 300, t + 600 + 300}}) {
+    Restart();
+    SetBootSeconds(run.bootSeconds);
+    SecureTimeManager& clock = StartClock("https://127.0.0.1:1");
+    ASSERT_TRUE(RunUntilReady(clock)) << run.what;
+    EXPECT_EQ(clock.currentTimestamp, run.expected) << run.what;
+    EXPECT_FALSE(Saved().HasTimestampEverBeenWebRequested) << run.what;
+  }
+}
+
+TEST_F(SecureTimeTest, EveryServerFailureIsReportedAndFallsBack) {
+  GameObject& cloud = Create("Cloud");
+  cloud.AddComponent<CloudServicesManager>();
+  ASSERT_TRUE(RunUntilCloudReady(CloudServicesManager::IsInitialised));
+  auto wrongKey = StartServer("wrongKey42");
+  const std::string wrongKeyUrl = Url();
+  auto rogue = StartServer(kKey, true);
+  const std::string rogueUrl = Url();
+  auto down = StartServer(kKey);
+  const std::string downUrl = Url();
+  down.reset();
+
+  SetBootSeconds(2000);
+  SecureTimeManager& clock = StartClock(downUrl);
+  ASSERT_TRUE(RunUntilReady(clock));
+  struct Case {
+    const char* what;
+    std::string url;
+    bool reachable;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"wrong validation token", wrongKeyUrl, true, "Time request invalid validation!"},
+      {"untrusted certificate", rogueUrl, true, "Time request download error - "},
+      {"server down", downUrl, true, "Time request download error - "},
+      {"no network", wrongKeyUrl, false, "Time request internet not reachable!"},
+  };
+  int64_t boot = 2000;
+  for (const Case& c : cases) {
+    engine().SetApplicationFocus(false);
+    const int64_t saved = Saved().LastSessionTimestamp;
+    boot += 10;
+    SetBootSeconds(boot);
+    Http::SetReachabilityOverride(c.reachable);
+    clock.timeServerUrl = c.url;
+    engine().SetApplicationFocus(true);
+    ASSERT_TRUE(RunUntilReady(clock)) << c.what;
+    EXPECT_EQ(clock.currentTimestamp, saved + 10) << c.what;
+  }
+  engine().RunFrames(2, 0.02f);
+  SetAnalyticsService(nullptr);
+  AnalyticsRecords records = ReadAnalyticsDatabase(folder_ / "analytics.sqlite");
+  std::vector<std::string> reports;
+  for (const auto& e : records.errors) reports.push_back(e.message);
+  for (const Case& c : cases) EXPECT_TRUE(Logged(reports, c.report)) << c.what;
+  const auto names = records.EventNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "secure_time_hack"), names.end());
+  EXPECT_FALSE(Saved().HasTimestampEverBeenWebRequested);
+}
+
+TEST(SecureTimeCalendarTest, OrdinalsAndWeekTexts) {
+  for (auto [value, text] : {std::pair<int64_t, const char*>{0, "0"}, {-4, "-4"}, {1, "1st"}, {2, "2nd"},
+                             {3, "3rd"}, {4, "4th"}, {11, "11th"}, {12, "12th"}, {22, "22nd"}, {101, "101st"},
+                             {113, "113th"}})
+    EXPECT_EQ(SecureTimeManager::GetOrdinal(value), text);
+
+  Engine engine;
+  auto& clock = engine.scene().CreateObject("Clock").AddComponent<SecureTimeManager>();
+  clock.isTimestampReady = false;
+  EXPECT_EQ(clock.GetFormattedTimeUntilWeekIdChange(), "<loading>");
+  EXPECT_EQ(clock.GetUniqueDayId(), -1);
+  clock.isTimestampReady = true;
+  clock.currentTimestamp = kServerTime - 1;  // the last second of a week
+  EXPECT_EQ(clock.GetFormattedTimeUntilWeekIdChange(), "0d 0h 0m 1s");
+  EXPECT_EQ(clock.GetWeekPeriod(0), "25th - 1st");
+  EXPECT_EQ(clock.GetWeekPeriodMonthYear(0), "Dec/Jan 2025/2026");
+  clock.currentTimestamp = kServerTime;
+  EXPECT_EQ(clock.GetUniqueWeekId(), kServerTime / 604800);
+  EXPECT_EQ(clock.GetFormattedTimeUntilWeekIdChange(), "7d 0h 0m 0s");
+  EXPECT_EQ(clock.GetWeekPeriod(0), "1st - 8th");
+  EXPECT_EQ(clock.GetWeekPeriodMonthYear(0), "January 2026");
+  EXPECT_EQ(clock.GetWeekPeriod(-1), "25th - 1st");
+}
+
+}  // namespace
+}  // namespace vandrell
