@@ -1,6 +1,6 @@
 #include "content/game_scene.h"
 
-#include "ads/ad_manager.h"
+#include "ads/ad_setup.h"
 #include "ads/ias_manager.h"
 #include "ads/personalisation_manager.h"
 #include "audio/game_sounds.h"
@@ -66,7 +66,7 @@ void AddOtherManagers(GameObject& managers) {
   managers.AddComponent<AccelerometerManager>();
   managers.AddComponent<TouchJoystick>();
   BuildGameSounds(managers.AddComponent<SoundManager>());
-  managers.AddComponent<AdManager>();
+  AddAdverts(managers);
   managers.AddComponent<IAS_Manager>();
   managers.AddComponent<PersonalisationManager>();
   AddStoreAndTimeServices(managers, DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "services.json"));
