@@ -14,7 +14,14 @@ namespace {
 
 constexpr float kFrameBudget = 1.0f / 60.0f;  // seconds
 
-// Map 1 in a headless engine with physics, pre-spawned to 300 cars, a rider at the spawn point.
+// Time per iteration as a fraction of the 60 Hz frame.
+benchmark::Counter BudgetShare(const benchmark::State& state) {
+  return benchmark::Counter(double(state.iterations()) * kFrameBudget,
+                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Map 1 in a headless engine with physics, pre-spawned to the given number of cars (300 at
+// level entry), a rider at the spawn point.
 struct City {
   Engine engine;
   PhysicsWorld& world = PhysicsWorld::Install(engine);
@@ -22,7 +29,7 @@ struct City {
   Transform* rider = nullptr;
   Vector3 spawn;
 
-  City() {
+  explicit City(int cars) {
     ApplyLayerTable();
     Random::InitState(3);
     std::vector<CityPlan> cities{GenerateCity(LoadMapParams(0)), GenerateCity(LoadMapParams(1))};
@@ -33,7 +40,7 @@ struct City {
     rider->SetPosition(spawn);
     traffic->SetActiveMap(1);
     traffic->CachedPlayerPosition = spawn;
-    for (int i = 0; i < 3000 && traffic->TotalAIVehicles < 300; ++i) traffic->SpawnRandomTrafficVehicle(-1, -1);
+    for (int i = 0; i < 3000 && traffic->TotalAIVehicles < cars; ++i) traffic->SpawnRandomTrafficVehicle(-1, -1);
     traffic->SetActiveVehicle(rider);
     engine.RunFrames(120, kFrameBudget);  // settle the detail levels
   }
@@ -45,24 +52,23 @@ struct City {
   }
 };
 
-// The whole engine frame: traffic update, the physics steps that pull the cars, contacts.
-void BM_TrafficFrame300(benchmark::State& state) {
-  City city;
+// The whole engine frame: traffic update, the physics steps that pull the cars, contacts. With
+// no cars it is the city's own physics frame, the baseline.
+void BM_TrafficFrame(benchmark::State& state) {
+  City city(int(state.range(0)));
   int frame = 0;
   for (auto _ : state) {
     city.MoveRider(++frame);
     city.engine.StepFrame(kFrameBudget);
   }
   state.counters["cars"] = city.traffic->TotalAIVehicles;
-  state.counters["frameBudgetShare"] =
-      benchmark::Counter(double(state.iterations()) / kFrameBudget, benchmark::Counter::kIsRate |
-                                                                        benchmark::Counter::kInvert);
+  state.counters["frameBudgetShare"] = BudgetShare(state);
 }
-BENCHMARK(BM_TrafficFrame300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrafficFrame)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // The traffic's own per-frame work alone: movement, blockage tests, detail levels, road rays.
 void BM_TrafficUpdate300(benchmark::State& state) {
-  City city;
+  City city(300);
   int frame = 0;
   int rays = 0;
   for (auto _ : state) {
@@ -71,9 +77,7 @@ void BM_TrafficUpdate300(benchmark::State& state) {
     rays += city.traffic->RaycastsThisFrame;
   }
   state.counters["raysPerFrame"] = double(rays) / double(state.iterations());
-  state.counters["frameBudgetShare"] =
-      benchmark::Counter(double(state.iterations()) / kFrameBudget, benchmark::Counter::kIsRate |
-                                                                        benchmark::Counter::kInvert);
+  state.counters["frameBudgetShare"] = BudgetShare(state);
 }
 BENCHMARK(BM_TrafficUpdate300)->Unit(benchmark::kMicrosecond);
 

@@ -50,28 +50,21 @@ void UnfreezeOnCollision::OnCollisionEnter(const Collision& collision) {
   HasTriggered = true;
 }
 
-void UnfreezeOnCollision::OnBecameVisible() {
-  Rigidbody* body = SelfRigidbody.get();
-  if (!body) return;
-  if (HasTriggered) {
-    body->SetInterpolation(RigidbodyInterpolation::Interpolate);
-    return;
-  }
-  body->SetDetectCollisions(true);
-  if (SelfCollider) SelfCollider->SetEnabled(true);
-  body->SetIsKinematic(false);
-}
+void UnfreezeOnCollision::OnBecameVisible() { SetInView(true); }
 
-void UnfreezeOnCollision::OnBecameInvisible() {
+void UnfreezeOnCollision::OnBecameInvisible() { SetInView(false); }
+
+// A frozen prop out of view drops out of the simulation; a loose one only stops smoothing.
+void UnfreezeOnCollision::SetInView(bool seen) {
   Rigidbody* body = SelfRigidbody.get();
   if (!body) return;
   if (HasTriggered) {
-    body->SetInterpolation(RigidbodyInterpolation::None);
+    body->SetInterpolation(seen ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None);
     return;
   }
-  body->SetDetectCollisions(false);
-  if (SelfCollider) SelfCollider->SetEnabled(false);
-  body->SetIsKinematic(true);
+  body->SetDetectCollisions(seen);
+  if (SelfCollider) SelfCollider->SetEnabled(seen);
+  body->SetIsKinematic(!seen);
 }
 
 void UnfreezeOnCollision::Hide() {

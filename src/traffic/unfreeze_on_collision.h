@@ -28,6 +28,7 @@ class UnfreezeOnCollision : public Component {
   void ResetObj(bool InitCall);
 
  private:
+  void SetInView(bool seen);
   bool awake_ = false;
 };
 
