@@ -5,7 +5,7 @@
 #include "ads/personalisation_manager.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
-#include "camera/camera_manager.h"
+#include "camera/camera_rig.h"
 #include "content/data_reader.h"
 #include "content/layer_table.h"
 #include "content/map_roots.h"
@@ -61,7 +61,6 @@ void AddOtherManagers(GameObject& managers) {
   managers.AddComponent<ScreenManager>();
   managers.AddComponent<MessagePopupManager>();
   managers.AddComponent<MiscUIManager>();
-  managers.AddComponent<CameraManager>();
   managers.AddComponent<InputManager>();
   managers.AddComponent<AccelerometerManager>();
   managers.AddComponent<TouchJoystick>();
@@ -105,6 +104,7 @@ void BuildGameScene(Engine& engine) {
   AddOtherManagers(managers);
   BuildGameScreens(scene, GameScreensFolder());
   AddGameManager(scene, session["game"], BuildMapRoots(scene, cities));
+  BuildCameraRig(scene);
   BuildTrafficManager(scene, cities);
   AddLooseProps(scene);
 }

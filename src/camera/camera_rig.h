@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/engine.h"
+
+namespace vandrell {
+
+// Puts the main camera into the game scene with its companions (water probe, boost view,
+// per-layer render distances) and the camera manager, and hooks the manager to the garage
+// pose, the underwater overlay and the in-game and garage touch areas. Settings come from
+// data/camera.json; the maps and the screens must be in the scene already.
+GameObject& BuildCameraRig(Scene& scene);
+
+}  // namespace vandrell
