@@ -5,4 +5,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
 build_dir=${BUILD_DIR:-$root/build}
 cmake --build "$build_dir" --target vandrell
-exec "$build_dir/app/vandrell/vandrell" "$@"
+# Our time server on loopback, with a throw-away authority the game is told to trust.
+cmake --build "$build_dir" --target time_server
+certs="$build_dir/test_certificates"
+"$root/app/tools/time_server/make_test_certs.sh" "$certs"
+"$build_dir/app/tools/time_server/time_server" --cert "$certs/server.pem" --key "$certs/server.key" \
+  --settings "$root/data/services.json" >/dev/null &
+time_server=$!
+trap 'kill "$time_server" 2>/dev/null' EXIT
+VANDRELL_CA_BUNDLE="$certs/ca.pem" "$build_dir/app/vandrell/vandrell" "$@"

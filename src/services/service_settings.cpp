@@ -8,7 +8,7 @@
 namespace vandrell {
 
 void AddStoreAndTimeServices(GameObject& managers, const DataValue& settings) {
-  Http::SetCaBundle(settings["http"]["caBundle"].AsString());
+  if (const std::string& caBundle = settings["http"]["caBundle"].AsString(); !caBundle.empty()) Http::SetCaBundle(caBundle);
   managers.AddComponent<CrossPlatformManager>(
       CrossPlatformManager::AndroidStore(settings["store"]["targetAndroidStore"].AsInt()));
   auto& time = managers.AddComponent<SecureTimeManager>();

@@ -1,5 +1,6 @@
 // The game's time server on loopback:
 //   time_server --cert server.pem --key server.key --settings data/services.json [--port N]
+// The port defaults to the one of the game's time-server URL in the settings.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
   std::string cert, key, settings;
-  int port = 8443;
+  int port = -1;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--cert")) cert = argv[i + 1];
     else if (!std::strcmp(argv[i], "--key")) key = argv[i + 1];
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   vandrell::DataValue data = vandrell::DataValue::ReadFile(settings);
+  if (port < 0) {
+    const std::string& url = data["timeServer"]["baseUrl"].AsString();
+    port = std::stoi(url.substr(url.rfind(':') + 1));
+  }
   vandrell::TimeServer server({cert, key, data["timeServer"]["validationKey"].AsString(), {}});
   std::printf("time server on https://127.0.0.1:%d\n", port);
   std::fflush(stdout);

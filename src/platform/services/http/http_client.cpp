@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -34,8 +35,14 @@ struct Settings {
   std::optional<bool> reachable;
 };
 
+// VANDRELL_CA_BUNDLE lets the run script make the game trust the local servers' authority.
 Settings& settings() {
   static Settings s;
+  static const bool readEnvironment = [] {
+    if (const char* bundle = std::getenv("VANDRELL_CA_BUNDLE")) s.caBundle = bundle;
+    return true;
+  }();
+  (void)readEnvironment;
   return s;
 }
 
