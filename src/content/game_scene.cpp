@@ -94,6 +94,8 @@ void AddGameManager(Scene& scene, const DataValue& game, const MapRoots& maps) {
 void BuildGameScene(Engine& engine) {
   DataValue session = DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "session.json");
   Scene& scene = engine.scene();
+  // The ridden bike and the traffic need the physics world; a test may have installed one.
+  if (!engine.GetSystem<PhysicsWorld>()) PhysicsWorld::Install(engine);
   ApplyLayerTable();
   const std::vector<CityPlan> cities = GenerateDrivingMaps();
   GameObject& managers = scene.CreateObject("Managers");

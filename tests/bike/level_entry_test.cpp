@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../platform/io/temp_folder.h"
+#include "ads/ad_manager.h"
+#include "bike/bike_control.h"
+#include "content/game_scene.h"
+#include "economy/vehicle_manager.h"
+#include "platform/desktop/front_end.h"
+#include "platform/engine.h"
+#include "platform/input/scripted_input.h"
+#include "session/game_manager.h"
+
+namespace vandrell::test {
+namespace {
+
+class LevelEntryTest : public eng::test::TempDataFolder {
+ protected:
+  void SetUp() override {
+    TempDataFolder::SetUp();
+    PlayerPrefs::Open(folder_ / "prefs.sqlite");
+    engine_ = std::make_unique<Engine>();
+    FrontEndOptions options;
+    options.mode = FrontEndMode::Headless;
+    options.dataDir = VANDRELL_DATA_DIR;
+    ASSERT_TRUE(InstallDesktopBackends(*engine_, options));
+  }
+  void TearDown() override {
+    engine_.reset();
+    TempDataFolder::TearDown();
+  }
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(LevelEntryTest, TheSelectedBikeStandsAtTheSpawnPointAndRidesWithTheKeyboard) {
+  BuildGameScene(*engine_);
+  AdManager::instance->isGrantedPersonalisation = true;
+  engine_->RunFrames(2, 1.0f / 60);
+  GameManager& game = *GameManager::Instance;
+  EXPECT_EQ(VehicleManager::Instance->GetActiveVehicle(), nullptr) << "the garage shows a model, not a ridden bike";
+  game.SetMap(0);
+  game.EnterGame();
+  engine_->RunFrames(120, 1.0f / 60);
+  VehicleData* vehicle = VehicleManager::Instance->GetActiveVehicle();
+  ASSERT_NE(vehicle, nullptr);
+  BikeControl& bike = *vehicle->BikeControl;
+  const Vector3 start = bike.transform().position();
+  EXPECT_LT(Vector3::Distance(start, game.SpawnPosition()), 2.0f);
+  EXPECT_TRUE(bike.Grounded) << "stands on the road";
+
+  ScriptedInput::Current()->SetKey(KeyCode::W, true);
+  engine_->RunFrames(300, 1.0f / 60);
+  EXPECT_GT(bike.Speed, 20);
+  EXPECT_GT(Vector3::Distance(bike.transform().position(), start), 20);
+  EXPECT_TRUE(bike.Grounded);
+  EXPECT_FALSE(bike.Crashed);
+}
+
+}  // namespace
+}  // namespace vandrell::test
