@@ -56,10 +56,7 @@ void TrafficLaneManager::SetActiveMap(int MapID) {
   }
   CachedActiveMap = MapID;
   ActiveMapTrafficData = &TrafficData[size_t(MapID)];
-  // The bike is built at the spawn point only after the pre-spawn, so until it reports in the
-  // spawn point stands for the player and no car starts next to it.
-  if (GameManager* game = GameManager::Instance; game && !CachedActiveVehicle)
-    CachedPlayerPosition = game->SpawnPosition();
+  if (!CachedActiveVehicle) ExpectPlayerAtSpawn();
   ResetAllClosedRoads();
 }
 
@@ -77,6 +74,13 @@ void TrafficLaneManager::DespawnAllTraffic() {
     }
   }
   TotalAIVehicles = 0;
+  ExpectPlayerAtSpawn();
+}
+
+// The next bike is built at the spawn point only after the pre-spawn, so until it reports in
+// the spawn point stands for the player and no car starts next to it.
+void TrafficLaneManager::ExpectPlayerAtSpawn() {
+  if (GameManager* game = GameManager::Instance) CachedPlayerPosition = game->SpawnPosition();
 }
 
 void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane) {

@@ -84,6 +84,7 @@ class TrafficLaneManager : public Component {
   bool HasTrackedAIVehicle() const { return static_cast<bool>(CachedActiveAIVehicle); }
   float DetailScale() const { return CachedGraphicsTier == 0 ? 0.333f : 1.0f; }
   void RefreshActiveVehicle();
+  void ExpectPlayerAtSpawn();
   void PlaceCar(Road& road, int ForceLane);
   // One car's frame on its lane; pos is the working position shared along the road.
   void UpdateRecord(Lane& lane, int recordIndex, float length, float dt, Vector3& pos);

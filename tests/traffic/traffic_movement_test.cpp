@@ -143,6 +143,25 @@ TEST_F(MovementTest, NearCarsFollowTheLaneOnTheRoadSurface) {
   EXPECT_GT(Quaternion::Angle(wheel->localRotation(), Quaternion::identity), 1.0f);  // the wheels turn
 }
 
+TEST_F(MovementTest, AForcedAlignmentSnapsHeightAndHeadingAtOnce) {
+  Build({MapOf({RoadOf({StraightLane({0, 0, 0}, {300, 0, 0}, 0)})})});  // heading east
+  GameObject& road = engine.scene().CreateObject("Road");
+  road.SetLayer(Layers::NameToLayer("Road"));
+  road.transform().SetPosition({150, -0.7f, 0});
+  road.AddComponent<BoxCollider>(Vector3(400, 1, 20));  // its top is at -0.2 m
+  engine.RunFrames(1, kFrame);
+  PlacePlayer(kFarAway);
+  AIVehicleLaneData& record = PlaceCar(0, 0, 0.5f);
+  record.CalculationMode = 1;
+  CarData& car = CarOf(record);
+  car.VehicleObj->transform().SetRotation(Quaternion::Euler(0, 200, 0));
+  traffic->AlignToRoad(car, LaneAt(0, 0), record, {150, 0, 0}, 1.0f, true);
+  EXPECT_NEAR(car.LastTargetPosition.y, -0.2f, 1e-4f);
+  EXPECT_NEAR(car.LastYPoint, -0.2f, 1e-4f);
+  EXPECT_NEAR(Vector3::Dot(car.VehicleObj->transform().forward(), Vector3::right), 1.0f, 1e-4f);
+  EXPECT_EQ(car.TimeSinceLastValidRaycast, 0.0f);
+}
+
 TEST_F(MovementTest, TheRayBudgetHoldsBackTheThirdFarCar) {
   Build({MapOf({RoadOf({StraightLane({0, 0, 0}, {0, 0, 300}, 0), StraightLane({10, 0, 0}, {10, 0, 300}, 0),
                         StraightLane({20, 0, 0}, {20, 0, 300}, 0)})})});
