@@ -188,7 +188,7 @@ void CameraManager::LateUpdate() {
 
 void CameraManager::PlaceGarageCamera(Transform& cam, float radius, Vector3 lookOffset) {
   const float a = manualAngle_;  // radians
-  Vector3 orbit(Mathf::Cos(a) * radius, -2 - manualHeight_, Mathf::Sin(a) * radius);
+  Vector3 orbit = Vector3(Mathf::Cos(a) * radius, -2 - manualHeight_, Mathf::Sin(a) * radius) * garageOrbitScale;
   if (garageOrbitCentre) orbit += garageOrbitCentre->position();
   const Vector3 forward = cam.forward();
   const Vector3 lens = cachedMainCameraPosition + forward * kGarageLookBack;

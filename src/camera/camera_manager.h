@@ -28,8 +28,9 @@ class CameraManager : public Component {
   bool IsHalfFOVMode = false;
   Ref<Transform> garageTargetTransform;  // camera pose on entering the garage
   // Stands for the world origin of the garage orbit, so the showroom can sit anywhere; none =
-  // the world origin.
+  // the world origin. The scale sizes the orbit to the showroom's bikes.
   Ref<Transform> garageOrbitCentre;
+  float garageOrbitScale = 1;
   Ref<UiRoot> mainUIRoot;
   Vector3 cachedMainCameraPosition;
   Quaternion cachedMainCameraRotation;

@@ -52,7 +52,7 @@ void AddRenderLimits(GameObject& eye, const DataValue& limits) {
     limit.RenderLimitData.push_back({limits[i]["layer"].AsString(), limits[i]["distance"].AsFloat()});
 }
 
-void WireGarage(Scene& scene, CameraManager& manager, float orbitLift) {
+void WireGarage(Scene& scene, CameraManager& manager, const DataValue& orbit) {
   Transform* pose = FindInScene(scene, "GarageCameraPose");
   if (!pose) return MissingPart("GarageCameraPose");
   manager.garageTargetTransform = pose;
@@ -60,8 +60,9 @@ void WireGarage(Scene& scene, CameraManager& manager, float orbitLift) {
   Transform* spawn = garage ? garage->Find("SpawnPoint") : nullptr;
   if (!spawn) return MissingPart("SpawnPoint");
   GameObject& centre = scene.CreateObject("GarageOrbitCentre", garage);
-  centre.transform().SetPosition(spawn->position() + Vector3::up * orbitLift);
+  centre.transform().SetPosition(spawn->position() + Vector3::up * orbit["lift"].AsFloat());
   manager.garageOrbitCentre = centre.transform();
+  manager.garageOrbitScale = orbit["scale"].AsFloat();
 }
 
 void WireScreens(Scene& scene, CameraManager& manager) {
@@ -110,7 +111,7 @@ GameObject& BuildCameraRig(Scene& scene) {
 
   auto& manager = eye.AddComponent<CameraManager>();
   manager.MainCamera = camera;
-  WireGarage(scene, manager, settings["garageOrbitLift"].AsFloat());
+  WireGarage(scene, manager, settings["garageOrbit"]);
   if (manager.garageTargetTransform)
     eye.transform().SetPositionAndRotation(manager.garageTargetTransform->position(),
                                            manager.garageTargetTransform->rotation());

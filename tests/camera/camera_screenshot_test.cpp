@@ -1,5 +1,6 @@
-// The whole game with the real renderer: the garage opens at its camera pose, and a level
-// entry puts the camera behind the ridden bike. The pictures stay in the build folder.
+// The whole game with the real renderer: the garage opens at its camera pose and orbits the
+// bike, and a level entry puts the camera behind the ridden bike. The pictures stay in the
+// build folder.
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,10 @@ TEST_F(CameraScreenshotTest, TheGarageAndTheRideHaveACamera) {
   EXPECT_EQ(camera->CurrentCameraMode(), CameraManager::CameraMode::Garage);
   const Vector3 pose = camera->garageTargetTransform->position();
   EXPECT_LT(Vector3::Distance(camera->MainCamera->transform().position(), pose), 1.0f);
-  Shoot(engine, "garage.png");
+  Shoot(engine, "garage_entry.png");
+  // The orbit takes over from the pose and circles the bike.
+  engine.RunFrames(240, 1.0f / 60);
+  Shoot(engine, "garage_orbit.png");
 
   GameManager& game = *GameManager::Instance;
   game.SetMap(0);
