@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../platform/services/http/local_https_server.h"
 #include "../platform/services/http/test_certs.h"
 #include "platform/services/analytics/analytics_database.h"
 #include "services/cloud_services_manager.h"
@@ -153,6 +154,11 @@ TEST_F(SecureTimeTest, EveryServerFailureIsReportedAndFallsBack) {
   auto down = StartServer(kKey);
   const std::string downUrl = Url();
   down.reset();
+  // Longer than the 5 s the clock waits counted in frames, which pass faster than real time here.
+  eng::test::LocalHttpsServer odd(certs_.serverCert(), certs_.serverKey(),
+                                  {{"/slow/gettime.php", "{}", std::chrono::milliseconds(4000)},
+                                   {"/plain/gettime.php", "hello"},
+                                   {"/broken/gettime.php", R"({"Timestamp": 12)"}});
 
   SetBootSeconds(2000);
   SecureTimeManager& clock = StartClock(downUrl);
@@ -168,6 +174,9 @@ TEST_F(SecureTimeTest, EveryServerFailureIsReportedAndFallsBack) {
       {"untrusted certificate", rogueUrl, true, "Time request download error - "},
       {"server down", downUrl, true, "Time request download error - "},
       {"no network", wrongKeyUrl, false, "Time request internet not reachable!"},
+      {"no answer in time", odd.Url("/slow"), true, "Time request timeout!"},
+      {"not a time answer", odd.Url("/plain"), true, "Time request invalid response!"},
+      {"broken JSON", odd.Url("/broken"), true, "Time request invalid JSON! "},
   };
   int64_t boot = 2000;
   for (const Case& c : cases) {

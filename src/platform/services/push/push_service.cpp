@@ -39,6 +39,19 @@ void RunTask(const std::string& topic, bool subscribe, PushService::TaskDone don
   });
 }
 
+using Handler = std::function<void(const std::string&)>;
+
+void Deliver(Handler State::*slot, std::string text) {
+  ServiceThread::Run([slot, text = std::move(text)] {
+    Handler handler;
+    {
+      std::lock_guard lock(state().mutex);
+      handler = state().*slot;
+    }
+    if (handler) handler(text);
+  });
+}
+
 }  // namespace
 
 void PushService::SubscribeAsync(const std::string& topic, TaskDone done) { RunTask(topic, true, std::move(done)); }
@@ -65,27 +78,8 @@ std::set<std::string> PushService::subscribedTopics() {
   return state().topics;
 }
 
-void PushService::DeliverToken(std::string token) {
-  ServiceThread::Run([token = std::move(token)] {
-    std::function<void(const std::string&)> handler;
-    {
-      std::lock_guard lock(state().mutex);
-      handler = state().onToken;
-    }
-    if (handler) handler(token);
-  });
-}
-
-void PushService::DeliverMessage(std::string sender) {
-  ServiceThread::Run([sender = std::move(sender)] {
-    std::function<void(const std::string&)> handler;
-    {
-      std::lock_guard lock(state().mutex);
-      handler = state().onMessage;
-    }
-    if (handler) handler(sender);
-  });
-}
+void PushService::DeliverToken(std::string token) { Deliver(&State::onToken, std::move(token)); }
+void PushService::DeliverMessage(std::string sender) { Deliver(&State::onMessage, std::move(sender)); }
 
 void PushService::Reset() {
   std::lock_guard lock(state().mutex);

@@ -1,40 +1,23 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <thread>
 
 #include "platform/engine.h"
 #include "platform/services.h"
+#include "local_https_server.h"
 #include "test_certs.h"
 
 namespace eng {
 namespace {
 
-// A loopback HTTPS server with the given certificate, answering /hello and /bytes.
-class LocalServer {
- public:
-  LocalServer(const std::filesystem::path& cert, const std::filesystem::path& key)
-      : server_(cert.c_str(), key.c_str()) {
-    server_.Get("/hello", [](const httplib::Request&, httplib::Response& r) { r.set_content("hi there", "text/plain"); });
-    server_.Get("/bytes", [](const httplib::Request&, httplib::Response& r) {
-      r.set_content(std::string("\x89PNG\0\x01\xff", 7), "image/png");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~LocalServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+using test::LocalHttpsServer;
 
- private:
-  httplib::SSLServer server_;
-  int port_ = 0;
-  std::thread thread_;
-};
+// The trusted server, or the rogue one with the self-signed certificate.
+LocalHttpsServer MakeServer(const test::TestCertificates& certs, bool rogue = false) {
+  return LocalHttpsServer(rogue ? certs.rogueCert() : certs.serverCert(), rogue ? certs.rogueKey() : certs.serverKey(),
+                          {{"/hello", "hi there"}, {"/bytes", std::string("\x89PNG\0\x01\xff", 7)}});
+}
 
 class HttpClientTest : public ::testing::Test {
  protected:
@@ -71,7 +54,7 @@ class Fetcher : public Component {
 };
 
 TEST_F(HttpClientTest, RoutineWaitsForTextAndBytesFromATrustedServer) {
-  LocalServer server(certs_.serverCert(), certs_.serverKey());
+  LocalHttpsServer server = MakeServer(certs_);
   Engine engine;
   auto& fetcher = engine.scene().CreateObject("Fetcher").AddComponent<Fetcher>();
   fetcher.url = server.Url("/hello");
@@ -89,8 +72,8 @@ TEST_F(HttpClientTest, RoutineWaitsForTextAndBytesFromATrustedServer) {
 }
 
 TEST_F(HttpClientTest, FailuresCarryTheirErrorText) {
-  LocalServer trusted(certs_.serverCert(), certs_.serverKey());
-  LocalServer rogue(certs_.rogueCert(), certs_.rogueKey());
+  LocalHttpsServer trusted = MakeServer(certs_);
+  LocalHttpsServer rogue = MakeServer(certs_, true);
   Engine engine;
   struct Case {
     std::string name, url, errorPart;
