@@ -2,6 +2,8 @@
 
 #include "camera/camera_drag.h"
 #include "camera_fixture.h"
+#include "input/input_manager.h"
+#include "ui/screen_manager.h"
 
 namespace vandrell {
 namespace {
@@ -81,6 +83,31 @@ TEST_F(CameraTest, ADragTurnsTheCameraForFiveSecondsAndADoubleTapClearsIt) {
   EXPECT_EQ(manager->remainingWaitTimeForAutoControl, 0);
 }
 
+struct GamepadStandIn : InputManager {
+  bool IsControllerActive() const override { return true; }
+};
+
+struct IngameStandIn : ScreenManager {
+  bool IsIngame() override { return true; }
+};
+
+TEST_F(CameraTest, AGamepadInGameShowsTheHintAtOnceAndKeepsTheManualYaw) {
+  Build();
+  GameObject& devices = Create("Devices");
+  devices.AddComponent<GamepadStandIn>();
+  devices.AddComponent<IngameStandIn>();
+  Create("DragArea").AddComponent<PlayerDragHandler>();
+  mover->velocity = {0, 0, 10};
+  EnterGame(0);
+  Run(0.02f);
+  EXPECT_EQ(messageLabel->text(), kResetHint) << "the resting stick counts as input";
+  EXPECT_TRUE(save->PlayerAnalytics.HasHadCameraDoubleTapHint);
+  manager->MoveAngleDelta(-1);  // +90 degrees
+  Run(10);
+  EXPECT_GT(manager->remainingWaitTimeForAutoControl, 4.9f);
+  EXPECT_NEAR(CameraYaw(), 90, 1) << "the stick's yaw never times out";
+}
+
 TEST_F(CameraTest, ZoomAndHeightStayWithinTheirLimits) {
   Build();
   Run(0.02f);
@@ -146,7 +173,7 @@ TEST_F(CameraTest, TheGarageOrbitDriftsAndSettlesInRealTimeEvenWhenPaused) {
   Time::SetTimeScale(1);
 }
 
-TEST_F(CameraTest, InPauseTheMandualTimerRunsOutAndTheCameraSwingsBack) {
+TEST_F(CameraTest, InPauseTheManualTimerRunsOutAndTheCameraSwingsBack) {
   Build();
   mover->velocity = {0, 0, 10};
   EnterGame(0);
