@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/ad_manager.h"
 #include "content/game_scene.h"
 #include "economy/vehicle_manager.h"
@@ -53,8 +55,11 @@ TEST_F(GameSceneTest, AnUnreadableRecordAtStartUpReachesTheCrashReporter) {
   ASSERT_TRUE(RunUntilCloudReady(CloudServicesManager::IsInitialised));
   SetAnalyticsService(nullptr);
   AnalyticsRecords records = ReadAnalyticsDatabase(folder_ / "analytics.sqlite");
-  ASSERT_EQ(records.errors.size(), 1u);
-  EXPECT_EQ(records.errors[0].message.rfind("Load data serialization failed! Reason: ", 0), 0u);
+  // Other start-up reports (the time server is not running here) may come beside it.
+  const auto loadError = std::find_if(records.errors.begin(), records.errors.end(), [](const auto& e) {
+    return e.message.rfind("Load data serialization failed! Reason: ", 0) == 0;
+  });
+  EXPECT_NE(loadError, records.errors.end());
   EXPECT_EQ(PlayerPrefs::GetString(SaveDataManager::BackupKey(SaveDataTypes::SavedData_Analytics)), "damaged");
 }
 
