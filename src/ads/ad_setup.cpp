@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "ads/banner_placement.h"
+
 namespace vandrell {
 
 namespace {
@@ -103,6 +105,7 @@ SimulatedAdOptions ReadSimulatedAdOptions(const DataValue& n) {
 }
 
 AdManager& AddAdverts(GameObject& managers) {
+  RegisterBannerPlacementComponents();
   const DataValue settings = DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "ads.json");
   SetAdPlatform(std::make_unique<SimulatedAdNetwork>(ReadSimulatedAdOptions(settings["simulatedNetwork"])));
   AdManager& manager = managers.AddComponent<AdManager>();
