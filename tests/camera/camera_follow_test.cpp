@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/boost_fov.h"
+#include "camera/limit_render_distance.h"
 #include "camera_fixture.h"
 
 namespace vandrell {
@@ -136,6 +137,20 @@ TEST_F(CameraTest, BoostWidensTheViewByUpToThirtyDegrees) {
   EXPECT_FLOAT_EQ(camera->fieldOfView(), 85);
   boost.SetBoostedFOV(0);
   EXPECT_FLOAT_EQ(camera->fieldOfView(), 55);
+}
+
+TEST_F(CameraTest, EachLayerGetsItsOwnRenderDistance) {
+  Layers::SetName(15, "Props");
+  GameObject& eye = Create("Eye");
+  eye.SetActive(false);
+  Camera& view = eye.AddComponent<Camera>();
+  eye.AddComponent<LimitRenderDistance>().RenderLimitData = {{"Props", 180}, {"Water", 90}};
+  eye.SetActive(true);
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    const float expected = layer == 15 ? 180.0f : layer == 4 ? 90.0f : 0.0f;
+    EXPECT_FLOAT_EQ(view.layerCullDistances()[size_t(layer)], expected) << layer;
+  }
+  Layers::ResetToDefaults();
 }
 
 }  // namespace
