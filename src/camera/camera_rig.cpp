@@ -31,21 +31,6 @@ Transform* FindUnder(GameObject* root, std::string_view name) {
 
 void MissingPart(std::string_view name) { Log::Error("Camera rig part missing from the scene: " + std::string(name)); }
 
-// The water probe: a small kinematic trigger that meets only water.
-void AddWaterProbe(GameObject& eye, float radius) {
-  const int layer = Layers::NameToLayer("Ignore Raycast");
-  const int water = Layers::NameToLayer("Water");
-  if (layer >= 0) {
-    eye.SetLayer(layer);
-    for (int other = 0; other < kLayerCount; ++other) Physics::IgnoreLayerCollision(layer, other, other != water);
-  }
-  auto& body = eye.AddComponent<Rigidbody>();
-  body.SetUseGravity(false);
-  body.SetIsKinematic(true);
-  eye.AddComponent<SphereCollider>(radius).SetIsTrigger(true);
-  eye.AddComponent<WaterDetectionHandler>();
-}
-
 void AddRenderLimits(GameObject& eye, const DataValue& limits) {
   auto& limit = eye.AddComponent<LimitRenderDistance>();
   for (size_t i = 0; i < limits.size(); ++i)
@@ -94,6 +79,20 @@ void WireScreens(Scene& scene, CameraManager& manager) {
 }
 
 }  // namespace
+
+void AddWaterProbe(GameObject& eye, float radius) {
+  const int layer = Layers::NameToLayer("Ignore Raycast");
+  const int water = Layers::NameToLayer("Water");
+  if (layer >= 0) {
+    eye.SetLayer(layer);
+    for (int other = 0; other < kLayerCount; ++other) Physics::IgnoreLayerCollision(layer, other, other != water);
+  }
+  auto& body = eye.AddComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  body.SetIsKinematic(true);
+  eye.AddComponent<SphereCollider>(radius).SetIsTrigger(true);
+  eye.AddComponent<WaterDetectionHandler>();
+}
 
 GameObject& BuildCameraRig(Scene& scene) {
   const DataValue settings = DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "camera.json");

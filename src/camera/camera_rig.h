@@ -10,4 +10,8 @@ namespace vandrell {
 // data/camera.json; the maps and the screens must be in the scene already.
 GameObject& BuildCameraRig(Scene& scene);
 
+// The camera's water probe: a small kinematic trigger on "Ignore Raycast" that meets only the
+// "Water" layer, with the WaterDetectionHandler that reads it.
+void AddWaterProbe(GameObject& eye, float radius);
+
 }  // namespace vandrell

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/boost_fov.h"
+#include "camera/camera_rig.h"
 #include "camera/limit_render_distance.h"
 #include "camera_fixture.h"
 
@@ -127,6 +128,40 @@ TEST_F(CameraTest, WaterShowsTheOverlayOnlyWhileInside) {
   probe->OnTriggerExit(volume);
   Run(0.04f);
   EXPECT_FALSE(overlay.activeSelf());
+}
+
+TEST_F(CameraTest, TheWaterProbeMeetsWaterAndNothingElse) {
+  PhysicsWorld::Install(engine());
+  Layers::SetName(14, "Collectable");
+  struct Volume {
+    const char* tag;
+    int layer;
+    bool wet;
+  };
+  for (Volume v : {Volume{"Water", 4, true}, Volume{"Water", 14, false}, Volume{"Untagged", 4, false}}) {
+    GameObject& volume = Create("Volume");
+    volume.SetTag(v.tag);
+    volume.SetLayer(v.layer);
+    volume.transform().SetPosition({0, -5, 0});
+    volume.AddComponent<BoxCollider>(Vector3(10, 10, 10)).SetIsTrigger(true);
+    GameObject& eye = Create("Eye");
+    AddWaterProbe(eye, 0.1f);
+    eye.transform().SetPosition({0, 3, 0});
+    Run(0.1f);
+    auto* probe = eye.GetComponent<WaterDetectionHandler>();
+    EXPECT_FALSE(probe->IsInWater());
+    eye.transform().SetPosition({0, -2, 0});
+    Run(0.1f);
+    EXPECT_EQ(probe->IsInWater(), v.wet) << v.tag << " on layer " << v.layer;
+    eye.transform().SetPosition({0, 3, 0});
+    Run(0.1f);
+    EXPECT_FALSE(probe->IsInWater());
+    engine().scene().Destroy(volume);
+    engine().scene().Destroy(eye);
+    Run(0.02f);
+  }
+  Physics::ResetSettings();
+  Layers::ResetToDefaults();
 }
 
 TEST_F(CameraTest, BoostWidensTheViewByUpToThirtyDegrees) {
