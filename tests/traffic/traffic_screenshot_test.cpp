@@ -1,0 +1,75 @@
+// The first city's traffic through the real renderer: a near car on its lane, with a rammed
+// car's hazard lights beside it. The picture stays in the build folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../content/city_test_maps.h"
+#include "content/layer_table.h"
+#include "content/maps/map_scene.h"
+#include "content/templates/traffic_scene.h"
+#include "platform/desktop/front_end.h"
+#include "platform/engine.h"
+#include "traffic/ai_car_handler.h"
+#include "traffic/traffic_lane_manager.h"
+
+namespace vandrell {
+namespace {
+
+TEST(TrafficScreenshot, NearCarsStandOnTheRoad) {
+  Engine engine;
+  FrontEndOptions options;
+  options.mode = FrontEndMode::Offscreen;
+  options.dataDir = VANDRELL_DATA_DIR;
+  ASSERT_TRUE(InstallDesktopBackends(engine, options));
+  PhysicsWorld::Install(engine);
+  ApplyLayerTable();
+  Random::InitState(2);
+  Scene& scene = engine.scene();
+  std::vector<CityPlan> cities{test::ShippedCity(0)};
+  BuildCityScene(scene, cities[0], "Map0_City");
+  TrafficLaneManager& traffic = BuildTrafficManager(scene, cities);
+  traffic.SetActiveMap(0);
+  traffic.CachedPlayerPosition = cities[0].spawn.position;
+  for (int i = 0; i < 1000 && traffic.TotalAIVehicles < 100; ++i) traffic.SpawnRandomTrafficVehicle(-1, -1);
+
+  // Stand the player next to the first car's lane, so the cars there come up close.
+  const Road* road = nullptr;
+  for (const Road& r : traffic.ActiveMapTrafficData->RoadData) {
+    if (!r.Lanes.empty() && !r.Lanes[0].ActiveAIVehicles.empty()) {
+      road = &r;
+      break;
+    }
+  }
+  ASSERT_NE(road, nullptr);
+  const AIVehicleLaneData& record = road->Lanes[0].ActiveAIVehicles[0];
+  const int id = record.VehicleID;
+  Transform& rider = scene.CreateObject("Rider").transform();
+  rider.SetPosition(road->Lanes[0].Bezier.GetPosition(record.VehicleProgress, true));
+  traffic.SetActiveVehicle(&rider);
+  GameObject& view = scene.CreateObject("View");
+  view.AddComponent<Camera>();
+  GameObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetRotation(Quaternion::Euler(50, -30, 0));
+  sun.AddComponent<Light>();
+  engine.RunFrames(60, 1.0f / 60);
+
+  CarData& car = traffic.CarObjects[size_t(id)];
+  ASSERT_TRUE(car.IsOnRoad);
+  car.CarHandler->SetHazardLights(true);
+  const Transform& body = car.VehicleObj->transform();
+  EXPECT_LT(Vector3::Distance(body.position(), rider.position()), 30.0f);  // up from its parking spot
+  view.transform().SetPosition(body.position() - body.forward() * 9.0f + body.right() * 3.0f + Vector3::up * 3.5f);
+  view.transform().LookAt(body.position() + Vector3::up);
+  Image frame;
+  ScreenCapture::RequestFrame([&](const Image& image) { frame = image; });
+  engine.StepFrame(1.0f / 60);
+  std::filesystem::create_directories(VANDRELL_SCREENSHOT_DIR);
+  EXPECT_TRUE(Png::Write(std::string(VANDRELL_SCREENSHOT_DIR) + "/traffic_near.png", frame));
+  engine.Shutdown();
+}
+
+}  // namespace
+}  // namespace vandrell
