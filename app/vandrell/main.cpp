@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 
+#include "bike/demo_ride.h"
 #include "content/game_scene.h"
 #include "content/maps/map_viewer.h"
 #include "platform/desktop/front_end.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     vandrell::BuildMapViewer(engine, options.map);
   } else {
     vandrell::BuildGameScene(engine);
+    if (options.mode == eng::FrontEndMode::Headless) vandrell::StartDemoRide(engine);
   }
 
   const bool realTime = options.mode == eng::FrontEndMode::Window;

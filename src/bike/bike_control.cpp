@@ -12,6 +12,16 @@ void PlayIfSet(const Ref<AudioSource>& source) {
   if (source) source->Play();
 }
 
+// The extremum value stays the wheel's own.
+WheelFrictionCurve Curve(WheelFrictionCurve curve, float extremumSlip, float asymptoteSlip, float asymptoteValue,
+                         float stiffness) {
+  curve.extremumSlip = extremumSlip;
+  curve.asymptoteSlip = asymptoteSlip;
+  curve.asymptoteValue = asymptoteValue;
+  curve.stiffness = stiffness;
+  return curve;
+}
+
 bool InRange(float value, float low, float high) { return value >= low && value <= high; }
 
 }  // namespace
@@ -58,18 +68,9 @@ void BikeControl::SetupWheel(WheelComponent& wheel) {
   collider.SetSuspensionSpring({BikeSettings.Springs, BikeSettings.Dampers, 0});
   collider.SetRadius(setting.Radius);
   collider.SetMass(setting.Weight);
-  WheelFrictionCurve forward = collider.forwardFriction();
-  forward.extremumSlip = 0.4f;
-  forward.asymptoteSlip = 0.8f;
-  forward.asymptoteValue = 0.5f;
-  forward.stiffness = BikeSettings.Stiffness;
-  collider.SetForwardFriction(forward);
-  WheelFrictionCurve sideways = collider.sidewaysFriction();
-  sideways.extremumSlip = 0.2f;
-  sideways.asymptoteSlip = 0.5f;
-  sideways.asymptoteValue = 0.75f;
-  sideways.stiffness = BikeSettings.Stiffness;
-  collider.SetSidewaysFriction(sideways);
+  const float stiffness = BikeSettings.Stiffness;
+  collider.SetForwardFriction(Curve(collider.forwardFriction(), 0.4f, 0.8f, 0.5f, stiffness));
+  collider.SetSidewaysFriction(Curve(collider.sidewaysFriction(), 0.2f, 0.5f, 0.75f, stiffness));
 }
 
 void BikeControl::ShiftUp() {
