@@ -40,7 +40,8 @@ struct City {
     rider->SetPosition(spawn);
     traffic->SetActiveMap(1);
     traffic->CachedPlayerPosition = spawn;
-    for (int i = 0; i < 3000 && traffic->TotalAIVehicles < cars; ++i) traffic->SpawnRandomTrafficVehicle(-1, -1);
+    for (int i = 0; i < 3000 && traffic->TotalAIVehicles < cars; ++i)
+      traffic->SpawnRandomTrafficVehicle(-1, -1);
     traffic->SetActiveVehicle(rider);
     engine.RunFrames(120, kFrameBudget);  // settle the detail levels
   }

@@ -8,10 +8,10 @@ namespace vandrell {
 
 namespace {
 constexpr float kBlinkSeconds = 0.5f;
-constexpr float kImpactCooldown = 0.1f;   // seconds
-constexpr float kSparkSpeed = 10.0f;      // metres per second of closing speed
+constexpr float kImpactCooldown = 0.1f;    // seconds
+constexpr float kSparkSpeed = 10.0f;       // metres per second of closing speed
 constexpr float kHardImpactSpeed = 30.0f;  // metres per second
-constexpr float kRammedMass = 1000.0f;    // kilograms, after a push by a dynamic body
+constexpr float kRammedMass = 1000.0f;     // kilograms, after a push by a dynamic body
 
 bool InClass(uint32_t mask, const Collision& collision) {
   return collision.gameObject && (mask & LayerBit(collision.gameObject->layer())) != 0;
@@ -48,7 +48,8 @@ void AICarHandler::UpdateHazardLights() {
       ShowLit(IsHLEnabled);
       TimeSinceHLChange = 0.0f;
     }
-    if (ImpactCooldown > 0.0f) ImpactCooldown = Mathf::Max(0.0f, ImpactCooldown - Time::deltaTime());
+    if (ImpactCooldown > 0.0f)
+      ImpactCooldown = Mathf::Max(0.0f, ImpactCooldown - Time::deltaTime());
   } else if (IsHLEnabled) {
     IsHLEnabled = false;
     ShowLit(false);
@@ -76,7 +77,8 @@ void AICarHandler::OnCollisionEnter(const Collision& collision) {
     }
     if (player) {
       // The car was a kinematic wall until now: the bike keeps the motion it had.
-      if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->RestoreLastPlayerVelocities();
+      if (VehicleManager* vehicles = VehicleManager::Instance)
+        vehicles->RestoreLastPlayerVelocities();
     } else if (SelfRigidbody) {
       SelfRigidbody->SetMass(kRammedMass);
     }
@@ -89,12 +91,14 @@ void AICarHandler::OnCollisionEnter(const Collision& collision) {
 void AICarHandler::PlayImpact(const Collision& collision) {
   TrafficLaneManager& traffic = *TrafficLaneManager::Instance;
   const float v = collision.relativeVelocity.magnitude();
-  const Vector3 point = collision.contactCount() > 0 ? collision.GetContact(0).point : transform().position();
+  const Vector3 point =
+      collision.contactCount() > 0 ? collision.GetContact(0).point : transform().position();
   if (v >= kSparkSpeed) traffic.ActivateSparkAt(point);
   if (AudioSource* source = traffic.HitSource.get()) {
     const bool light = v < kHardImpactSpeed;
     source->clip = light ? traffic.SmallHitSound : traffic.HitSound;
-    const float volume = light ? Mathf::Clamp(v / 15.0f, 0.3f, 1.0f) : Mathf::Clamp(v / 40.0f, 0.3f, 2.0f);
+    const float volume =
+        light ? Mathf::Clamp(v / 15.0f, 0.3f, 1.0f) : Mathf::Clamp(v / 40.0f, 0.3f, 2.0f);
     if (SoundManager* sounds = SoundManager::Instance) {
       sounds->PlaySound(*source, source->pitch, volume, false);
     } else {

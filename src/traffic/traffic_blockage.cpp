@@ -5,11 +5,14 @@ namespace vandrell {
 namespace {
 
 BlockageType ReasonOf(const AIVehicleLaneData& record) {
-  return record.LastBlockageReason == BlockageType::Player ? BlockageType::Player : BlockageType::AI;
+  return record.LastBlockageReason == BlockageType::Player ? BlockageType::Player
+                                                           : BlockageType::AI;
 }
 
 // Flat forward (or right) of a lane direction.
-Vector2 FlatAxis(Quaternion q, Vector3 axis) { return TrafficLaneManager::GetVector2NoY(q * axis); }
+Vector2 FlatAxis(Quaternion q, Vector3 axis) {
+  return TrafficLaneManager::GetVector2NoY(q * axis);
+}
 
 bool Faces(Vector2 direction, Vector2 from, Vector2 point) {
   return Vector2::Dot(direction, (point - from).normalized()) >= 0.0f;
@@ -17,9 +20,11 @@ bool Faces(Vector2 direction, Vector2 from, Vector2 point) {
 
 }  // namespace
 
-BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& SelectedLane, float MinProgress, int CalculationMode,
+BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& SelectedLane, float MinProgress,
+                                                     int CalculationMode,
                                                      float DistanceMultiplier) {
-  const float range = DistanceBetweenVehicles / SelectedLane.Bezier.GetLength(10) * DistanceMultiplier;
+  const float range =
+      DistanceBetweenVehicles / SelectedLane.Bezier.GetLength(10) * DistanceMultiplier;
   // The 0.001 keeps the asking car itself out of its own window.
   const float lo = MinProgress + 0.001f;
   const float hi = lo + range;
@@ -51,7 +56,8 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& SelectedLane, float M
   const Quaternion endDir = curve.GetDirection(hi);
   const Vector2 endBack = -FlatAxis(endDir, Vector3::forward);
 
-  const bool ahead = Faces(startForward, start, player) || (tracked && Faces(startForward, start, other));
+  const bool ahead =
+      Faces(startForward, start, player) || (tracked && Faces(startForward, start, other));
   if (!ahead) return BlockageType::None;
   const bool beforeEnd = Faces(endBack, end, player) || (tracked && Faces(endBack, end, other));
   if (!beforeEnd) return BlockageType::None;
@@ -61,29 +67,33 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& SelectedLane, float M
   return BlockageType::None;
 }
 
-bool TrafficLaneManager::IsWithinLeftRight(Quaternion StartDirection, Quaternion EndDirection, float Width,
-                                           Vector2 FlatPlayerPosition, Vector2 StartCenter,
-                                           Vector2 EndCenter) const {
+bool TrafficLaneManager::IsWithinLeftRight(Quaternion StartDirection, Quaternion EndDirection,
+                                           float Width, Vector2 FlatPlayerPosition,
+                                           Vector2 StartCenter, Vector2 EndCenter) const {
   const Vector2 rS = FlatAxis(StartDirection, Vector3::right);
   const Vector2 rE = FlatAxis(EndDirection, Vector3::right);
   const Vector2& p = FlatPlayerPosition;
-  const bool acrossStart = Faces(rS, StartCenter - rS * Width, p) && Faces(-rS, StartCenter + rS * Width, p);
-  const bool acrossEnd = Faces(rE, EndCenter - rE * Width, p) && Faces(-rE, EndCenter + rE * Width, p);
+  const bool acrossStart =
+      Faces(rS, StartCenter - rS * Width, p) && Faces(-rS, StartCenter + rS * Width, p);
+  const bool acrossEnd =
+      Faces(rE, EndCenter - rE * Width, p) && Faces(-rE, EndCenter + rE * Width, p);
   return acrossStart || acrossEnd;
 }
 
-bool TrafficLaneManager::CanJoinLane(Lane& NewLane, const AIVehicleLaneData& CurVehicleLaneData, float CarDistance,
-                                     bool IsRoadChange) {
+bool TrafficLaneManager::CanJoinLane(Lane& NewLane, const AIVehicleLaneData& CurVehicleLaneData,
+                                     float CarDistance, bool IsRoadChange) {
   if (!IsRoadChange) {
     return IsVehicleInProgress(NewLane, CurVehicleLaneData.VehicleProgress - 2.0f * CarDistance,
                                CurVehicleLaneData.CalculationMode, 1.0f) == BlockageType::None;
   }
   Road& road = ActiveMapTrafficData->RoadData[size_t(NewLane.RoadID)];
   if (road.RoadClosed) return false;
-  if (road.IntersectionID < 0) return IsVehicleInProgress(NewLane, 0.0f, 0, 1.0f) == BlockageType::None;
+  if (road.IntersectionID < 0)
+    return IsVehicleInProgress(NewLane, 0.0f, 0, 1.0f) == BlockageType::None;
 
   if (HasTrackedAIVehicle() &&
-      (NewLane.Bezier.GetPosition(0.0f, true) - CachedActiveAIPosition).sqrMagnitude() <= 100.0f * 100.0f)
+      (NewLane.Bezier.GetPosition(0.0f, true) - CachedActiveAIPosition).sqrMagnitude() <=
+          100.0f * 100.0f)
     return false;
   if (NewLane.WaitForClearIntersection) {
     // A waiting lane enters only an empty crossing.

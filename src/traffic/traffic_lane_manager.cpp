@@ -35,7 +35,8 @@ void TrafficLaneManager::OnDestroy() {
 void TrafficLaneManager::CreateSparkPool() {
   if (!HitParticle) return;
   for (int i = 0; i < kSparkCount; ++i) {
-    GameObject& spark = gameObject().scene().Instantiate(*HitParticle, Vector3::zero, Quaternion::identity);
+    GameObject& spark =
+        gameObject().scene().Instantiate(*HitParticle, Vector3::zero, Quaternion::identity);
     spark.SetActive(true);
     SparkPool.emplace_back(spark);
   }
@@ -98,7 +99,8 @@ void TrafficLaneManager::PlaceCar(Road& road, int ForceLane) {
   Lane& lane = road.Lanes[size_t(laneId)];
   const float progress = Random::Range(0.0f, 1.0f);
   const float length = lane.Bezier.GetLength(10);
-  if (IsVehicleInProgress(lane, progress - DistanceBetweenVehicles / length, 0, 2.0f) != BlockageType::None)
+  if (IsVehicleInProgress(lane, progress - DistanceBetweenVehicles / length, 0, 2.0f) !=
+      BlockageType::None)
     return;
   const Vector3 pos = lane.Bezier.GetPosition(0.0f, true);
   const float minSqr = kMinSpawnDistance * kMinSpawnDistance;
@@ -110,7 +112,8 @@ void TrafficLaneManager::PlaceCar(Road& road, int ForceLane) {
   ++TotalAIVehicles;
 
   const CarData& pick = CarTemplates[size_t(Random::Range(0, int(CarTemplates.size())))];
-  GameObject& object = gameObject().scene().Instantiate(*pick.VehicleObj, pos, lane.Bezier.GetDirection(0.0f));
+  GameObject& object =
+      gameObject().scene().Instantiate(*pick.VehicleObj, pos, lane.Bezier.GetDirection(0.0f));
   object.SetActive(true);
   VehicleRefData* refs = object.GetComponent<VehicleRefData>();
   CarData& car = CarObjects.emplace_back(object, refs->Wheels, refs->HornAudio, refs->Rigidbody,
@@ -150,7 +153,8 @@ void TrafficLaneManager::RefreshActiveVehicle() {
 
 bool TrafficLaneManager::IsActive() {
   if (GameManager* game = GameManager::Instance; game && game->IsPaused()) return false;
-  if (ScreenManager* screens = ScreenManager::instance; screens && !screens->IsIngame()) return false;
+  if (ScreenManager* screens = ScreenManager::instance; screens && !screens->IsIngame())
+    return false;
   return CachedActiveVehicle && CachedActiveMap >= 0 && ActiveMapTrafficData;
 }
 

@@ -37,7 +37,7 @@ class TrafficLaneManager : public Component {
   int CachedGraphicsTier = 1;  // 0 = the weakest devices
   int CachedActiveMap = -1;
   Ref<Transform> CachedActiveVehicle;
-  Ref<Transform> CachedActiveAIVehicle;  // an optional second tracked vehicle
+  Ref<Transform> CachedActiveAIVehicle;            // an optional second tracked vehicle
   MapTrafficData* ActiveMapTrafficData = nullptr;  // TrafficData[CachedActiveMap]
   int RaycastsThisFrame = 0;
   int MaxRaycastsPerFrame = 0;

@@ -6,20 +6,23 @@
 namespace vandrell {
 
 namespace {
-constexpr float kLaneSpeed = 15.0f;  // metres per second at speed factor 1
+constexpr float kLaneSpeed = 15.0f;                        // metres per second at speed factor 1
 constexpr Vector3 kParkedPosition(0.0f, -10000.0f, 0.0f);  // far below the world: out of sight
 }  // namespace
 
-void TrafficLaneManager::SetBodyState(CarData& car, bool kinematic, bool collisions, bool interpolate) {
+void TrafficLaneManager::SetBodyState(CarData& car, bool kinematic, bool collisions,
+                                      bool interpolate) {
   Rigidbody* body = car.VehicleRigidbody.get();
   if (!body) return;
-  body->SetInterpolation(interpolate ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None);
+  body->SetInterpolation(interpolate ? RigidbodyInterpolation::Interpolate
+                                     : RigidbodyInterpolation::None);
   body->SetIsKinematic(kinematic);
   body->SetUseGravity(!kinematic);
   body->SetDetectCollisions(collisions);
 }
 
-float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& record, Lane& lane, Vector3 position) {
+float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& record, Lane& lane,
+                                                  Vector3 position) {
   float sqr = (position - CachedPlayerPosition).sqrMagnitude();
   if (HasTrackedAIVehicle())
     sqr = Mathf::Min(sqr, Mathf::Max((position - CachedActiveAIPosition).sqrMagnitude(), 2500.0f));
@@ -65,7 +68,8 @@ void TrafficLaneManager::UpdateAIMovement(int road, float dt) {
     Lane& lane = data.Lanes[size_t(l)];
     const float length = lane.Bezier.GetLength(10);
     // From the back, because records leave the lane while it is walked.
-    for (int i = int(lane.ActiveAIVehicles.size()) - 1; i >= 0; --i) UpdateRecord(lane, i, length, dt, pos);
+    for (int i = int(lane.ActiveAIVehicles.size()) - 1; i >= 0; --i)
+      UpdateRecord(lane, i, length, dt, pos);
   }
 }
 
@@ -107,11 +111,13 @@ void TrafficLaneManager::UpdateRecord(Lane& lane, int i, float length, float dt,
     record.TimeUntilNextDistanceCheck = UpdateAICalculationMode(record, lane, pos);
 
   if (record.TimeUntilNextProgressCheck <= 0.0f) {
-    const BlockageType block = IsVehicleInProgress(lane, record.VehicleProgress, record.CalculationMode, 1.0f);
+    const BlockageType block =
+        IsVehicleInProgress(lane, record.VehicleProgress, record.CalculationMode, 1.0f);
     if (block == BlockageType::None && record.VehicleProgress < 1.0f) {
       if (record.VehicleSpeed < 1.0f) record.VehicleSpeed += dt;
     } else {
-      if (record.CalculationMode <= 1 && block == BlockageType::Player && record.TimeUntilHornCanBeUsedAgain <= 0.0f)
+      if (record.CalculationMode <= 1 && block == BlockageType::Player &&
+          record.TimeUntilHornCanBeUsedAgain <= 0.0f)
         HonkAt(car, record);
       if (record.VehicleProgress >= 1.0f) {
         if (record.VehicleSpeed <= 0.0f) {
@@ -150,7 +156,8 @@ bool TrafficLaneManager::TryJoinNextLane(Lane& lane, int i) {
   bool allFree = true;
   for (const JointLaneData& joint : lane.JointLanes) {
     Lane& next = GetLane(joint);
-    if (!CanJoinLane(next, record, DistanceBetweenVehicles / next.Bezier.GetLength(10), true)) allFree = false;
+    if (!CanJoinLane(next, record, DistanceBetweenVehicles / next.Bezier.GetLength(10), true))
+      allFree = false;
   }
   if (!allFree) {
     record.VehicleSpeed = 0.0f;

@@ -80,7 +80,10 @@ struct CarData {
   CarData() = default;
   CarData(Ref<GameObject> object, std::vector<Ref<Transform>> wheels, Ref<AudioSource> horn,
           Ref<Rigidbody> body, Ref<AICarHandler> handler)
-      : VehicleObj(object), VehicleRigidbody(body), Wheels(std::move(wheels)), HornAudio(horn),
+      : VehicleObj(object),
+        VehicleRigidbody(body),
+        Wheels(std::move(wheels)),
+        HornAudio(horn),
         CarHandler(handler) {}
 };
 
@@ -89,7 +92,8 @@ struct SparkData {
   Ref<GameObject> Obj;
   Ref<ParticleSystem> Particle;
 
-  explicit SparkData(GameObject& object) : Obj(object), Particle(object.GetComponent<ParticleSystem>()) {
+  explicit SparkData(GameObject& object)
+      : Obj(object), Particle(object.GetComponent<ParticleSystem>()) {
     if (Particle) Particle->Stop(true);
   }
 };

@@ -50,16 +50,21 @@ void UnfreezeOnCollision::OnCollisionEnter(const Collision& collision) {
   HasTriggered = true;
 }
 
-void UnfreezeOnCollision::OnBecameVisible() { SetInView(true); }
+void UnfreezeOnCollision::OnBecameVisible() {
+  SetInView(true);
+}
 
-void UnfreezeOnCollision::OnBecameInvisible() { SetInView(false); }
+void UnfreezeOnCollision::OnBecameInvisible() {
+  SetInView(false);
+}
 
 // A frozen prop out of view drops out of the simulation; a loose one only stops smoothing.
 void UnfreezeOnCollision::SetInView(bool seen) {
   Rigidbody* body = SelfRigidbody.get();
   if (!body) return;
   if (HasTriggered) {
-    body->SetInterpolation(seen ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None);
+    body->SetInterpolation(seen ? RigidbodyInterpolation::Interpolate
+                                : RigidbodyInterpolation::None);
     return;
   }
   body->SetDetectCollisions(seen);
@@ -75,7 +80,9 @@ void UnfreezeOnCollision::Show() {
   if (SelfRenderer) SelfRenderer->SetEnabled(true);
 }
 
-void UnfreezeManager::Awake() { Instance = this; }
+void UnfreezeManager::Awake() {
+  Instance = this;
+}
 
 void UnfreezeManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;

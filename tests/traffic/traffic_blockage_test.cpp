@@ -14,7 +14,8 @@ class BlockageTest : public test::TrafficTest {
   void SetUp() override {
     Build({MapOf({RoadOf({StraightLane({0, 0, 0}, {0, 0, 150}, 0, {{1, 0}})}),
                   RoadOf({StraightLane({0, 0, 150}, {0, 0, 300}, 1)}),
-                  RoadOf({StraightLane({500, 0, 0}, {500, 0, 20}, 2), StraightLane({510, 0, 0}, {510, 0, 20}, 2),
+                  RoadOf({StraightLane({500, 0, 0}, {500, 0, 20}, 2),
+                          StraightLane({510, 0, 0}, {510, 0, 20}, 2),
                           StraightLane({520, 0, 0}, {520, 0, 20}, 2)},
                          0)})});
     Lane& crossing0 = LaneAt(2, 0);
@@ -29,7 +30,8 @@ TEST_F(BlockageTest, CarsAheadWithinTheSpacingBlock) {
     float other;
     BlockageType expected;
   };
-  for (Case c : {Case{0.59f, BlockageType::AI}, Case{0.61f, BlockageType::None}, Case{0.5f, BlockageType::None}}) {
+  for (Case c : {Case{0.59f, BlockageType::AI}, Case{0.61f, BlockageType::None},
+                 Case{0.5f, BlockageType::None}}) {
     SCOPED_TRACE(c.other);
     traffic->DespawnAllTraffic();
     PlaceCar(0, 0, c.other);
@@ -75,7 +77,9 @@ TEST_F(BlockageTest, ThePlayerBoxSpansTheLaneWidthAheadOfNearCars) {
 
 TEST_F(BlockageTest, CrossingsLetWaitingLanesIntoEmptyCrossingsOnly) {
   const AIVehicleLaneData joining(0, 1.0f, 1.0f);
-  auto canJoin = [&](int lane) { return traffic->CanJoinLane(LaneAt(2, lane), joining, 0.1f, true); };
+  auto canJoin = [&](int lane) {
+    return traffic->CanJoinLane(LaneAt(2, lane), joining, 0.1f, true);
+  };
   EXPECT_TRUE(canJoin(0));
   EXPECT_TRUE(canJoin(2));
   // A car on the free lane does not hold the waiting lane; one on the ordinary lane does.

@@ -31,7 +31,9 @@ class CarContactTest : public test::TrafficTest {
     return hit;
   }
 
-  bool LitShown() const { return car->CarHandler->HazardLights_Enabled->localPosition().y > -1000.0f; }
+  bool LitShown() const {
+    return car->CarHandler->HazardLights_Enabled->localPosition().y > -1000.0f;
+  }
 
   AIVehicleLaneData* record = nullptr;
   CarData* car = nullptr;
@@ -88,7 +90,8 @@ TEST_F(CarContactTest, ImpactsOffTheLaneSoundBySpeed) {
   };
   car->CarHandler->OnCollisionEnter(Hit(*bike, 3));  // the ram
   ASSERT_FALSE(car->IsOnRoad);
-  for (Case c : {Case{25, false, 1.0f, true}, Case{35, true, 0.875f, true}, Case{5, false, 0.333f, false}}) {
+  for (Case c :
+       {Case{25, false, 1.0f, true}, Case{35, true, 0.875f, true}, Case{5, false, 0.333f, false}}) {
     SCOPED_TRACE(c.speed);
     for (SparkData& spark : traffic->SparkPool) spark.Particle->Stop(true);
     car->CarHandler->ImpactCooldown = 0;

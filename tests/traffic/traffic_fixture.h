@@ -13,7 +13,8 @@
 namespace vandrell::test {
 
 // A straight lane with its directions baked, as the generated maps store them.
-inline Lane StraightLane(Vector3 start, Vector3 end, int roadId, std::vector<JointLaneData> joints = {}) {
+inline Lane StraightLane(Vector3 start, Vector3 end, int roadId,
+                         std::vector<JointLaneData> joints = {}) {
   Lane lane;
   lane.Bezier.StartPoint = start;
   lane.Bezier.EndPoint = end;
@@ -65,22 +66,28 @@ class TrafficTest : public ::testing::Test {
     traffic->SetActiveVehicle(player);
   }
 
-  Lane& LaneAt(int road, int lane) { return traffic->ActiveMapTrafficData->RoadData[size_t(road)].Lanes[size_t(lane)]; }
+  Lane& LaneAt(int road, int lane) {
+    return traffic->ActiveMapTrafficData->RoadData[size_t(road)].Lanes[size_t(lane)];
+  }
 
   // Spawns one car on the lane (retrying the random progress) and then sets its progress and
   // speed; returns its record index on the lane.
   AIVehicleLaneData& PlaceCar(int road, int lane, float progress, float speed = 1.0f) {
     Lane& l = LaneAt(road, lane);
     const size_t before = l.ActiveAIVehicles.size();
-    for (int i = 0; i < 200 && l.ActiveAIVehicles.size() == before; ++i) traffic->SpawnRandomTrafficVehicle(road, lane);
-    EXPECT_EQ(l.ActiveAIVehicles.size(), before + 1) << "no room for a car on road " << road << " lane " << lane;
+    for (int i = 0; i < 200 && l.ActiveAIVehicles.size() == before; ++i)
+      traffic->SpawnRandomTrafficVehicle(road, lane);
+    EXPECT_EQ(l.ActiveAIVehicles.size(), before + 1)
+        << "no room for a car on road " << road << " lane " << lane;
     AIVehicleLaneData& record = l.ActiveAIVehicles.back();
     record.VehicleProgress = progress;
     record.VehicleSpeed = speed;
     return record;
   }
 
-  CarData& CarOf(const AIVehicleLaneData& record) { return traffic->CarObjects[size_t(record.VehicleID)]; }
+  CarData& CarOf(const AIVehicleLaneData& record) {
+    return traffic->CarObjects[size_t(record.VehicleID)];
+  }
 
   static constexpr float kFrame = 0.02f;  // seconds
   Engine engine;

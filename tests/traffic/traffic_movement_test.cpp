@@ -42,8 +42,9 @@ TEST_F(MovementTest, AQueueKeepsItsDistanceAndStopsAtExactlyZero) {
   Drive(600);
   const Lane& lane = LaneAt(0, 0);
   ASSERT_EQ(lane.ActiveAIVehicles.size(), 2u);
-  const AIVehicleLaneData& back = lane.ActiveAIVehicles[0].VehicleID == frontId ? lane.ActiveAIVehicles[1]
-                                                                                : lane.ActiveAIVehicles[0];
+  const AIVehicleLaneData& back = lane.ActiveAIVehicles[0].VehicleID == frontId
+                                      ? lane.ActiveAIVehicles[1]
+                                      : lane.ActiveAIVehicles[0];
   EXPECT_EQ(back.VehicleSpeed, 0.0f);
   EXPECT_EQ(back.LastBlockageReason, BlockageType::AI);
   const float gap = (1.0f - back.VehicleProgress) * 150.0f;  // metres
@@ -56,8 +57,8 @@ TEST_F(MovementTest, NearCarsHonkAtThePlayerAtMostEverySecondFarCarsNever) {
   PlacePlayer(kFarAway);
   AIVehicleLaneData& near = PlaceCar(0, 0, 0.5f);  // 150 m
   const int nearId = near.VehicleID;
-  PlaceCar(0, 0, 0.46f);                            // queued 12 m behind it
-  traffic->CachedPlayerPosition = {0, 0, 160};       // 10 m ahead of the first car
+  PlaceCar(0, 0, 0.46f);                        // queued 12 m behind it
+  traffic->CachedPlayerPosition = {0, 0, 160};  // 10 m ahead of the first car
   int honks[2] = {0, 0};
   float lastTimer[2] = {0, 0};
   for (int frame = 0; frame < 500; ++frame) {
@@ -80,9 +81,11 @@ TEST_F(MovementTest, NearCarsHonkAtThePlayerAtMostEverySecondFarCarsNever) {
 
   // 180 m away both cars are in the far detail level and keep quiet.
   traffic->CachedPlayerPosition = {0, 0, 340};
-  for (AIVehicleLaneData& record : LaneAt(0, 0).ActiveAIVehicles) record.TimeUntilNextDistanceCheck = 0;
+  for (AIVehicleLaneData& record : LaneAt(0, 0).ActiveAIVehicles)
+    record.TimeUntilNextDistanceCheck = 0;
   Drive(1);
-  for (const AIVehicleLaneData& record : LaneAt(0, 0).ActiveAIVehicles) EXPECT_GE(record.CalculationMode, 2);
+  for (const AIVehicleLaneData& record : LaneAt(0, 0).ActiveAIVehicles)
+    EXPECT_GE(record.CalculationMode, 2);
   const float before = LaneAt(0, 0).ActiveAIVehicles[0].TimeUntilHornCanBeUsedAgain;
   Drive(200);
   EXPECT_LE(LaneAt(0, 0).ActiveAIVehicles[0].TimeUntilHornCanBeUsedAgain, before);
@@ -90,7 +93,8 @@ TEST_F(MovementTest, NearCarsHonkAtThePlayerAtMostEverySecondFarCarsNever) {
 
 TEST_F(MovementTest, AtTheEndCarsTurnIntoAFreeJointLaneOnlyWhenAllAreFree) {
   Build({MapOf({RoadOf({StraightLane({0, 0, 0}, {0, 0, 30}, 0, {{1, 0}, {1, 1}})}),
-                RoadOf({StraightLane({0, 0, 30}, {30, 0, 30}, 1), StraightLane({0, 0, 30}, {-30, 0, 60}, 1)})})});
+                RoadOf({StraightLane({0, 0, 30}, {30, 0, 30}, 1),
+                        StraightLane({0, 0, 30}, {-30, 0, 60}, 1)})})});
   PlacePlayer(kFarAway);
   PlaceCar(1, 1, 0.05f, 0.0f);
   AIVehicleLaneData& car = PlaceCar(0, 0, 0.9f);
@@ -140,7 +144,8 @@ TEST_F(MovementTest, NearCarsFollowTheLaneOnTheRoadSurface) {
   EXPECT_NEAR(Vector3::Dot(car.forward(), Vector3::forward), 1.0f, 1e-3f);
   EXPECT_NEAR(Vector3::Dot(car.up(), Vector3::up), 1.0f, 1e-3f);
   const Ref<Transform>& wheel = traffic->CarObjects[size_t(id)].Wheels[0];
-  EXPECT_GT(Quaternion::Angle(wheel->localRotation(), Quaternion::identity), 1.0f);  // the wheels turn
+  EXPECT_GT(Quaternion::Angle(wheel->localRotation(), Quaternion::identity),
+            1.0f);  // the wheels turn
 }
 
 TEST_F(MovementTest, AForcedAlignmentSnapsHeightAndHeadingAtOnce) {
@@ -163,8 +168,9 @@ TEST_F(MovementTest, AForcedAlignmentSnapsHeightAndHeadingAtOnce) {
 }
 
 TEST_F(MovementTest, TheRayBudgetHoldsBackTheThirdFarCar) {
-  Build({MapOf({RoadOf({StraightLane({0, 0, 0}, {0, 0, 300}, 0), StraightLane({10, 0, 0}, {10, 0, 300}, 0),
-                        StraightLane({20, 0, 0}, {20, 0, 300}, 0)})})});
+  Build({MapOf(
+      {RoadOf({StraightLane({0, 0, 0}, {0, 0, 300}, 0), StraightLane({10, 0, 0}, {10, 0, 300}, 0),
+               StraightLane({20, 0, 0}, {20, 0, 300}, 0)})})});
   PlacePlayer(kFarAway);
   for (int l = 0; l < 3; ++l) PlaceCar(0, l, 0.5f);
   traffic->CachedPlayerPosition = {10, 0, 50};  // about 100 m: detail level 1
@@ -180,7 +186,8 @@ TEST_F(MovementTest, TheRayBudgetHoldsBackTheThirdFarCar) {
   EXPECT_EQ(traffic->RaycastsThisFrame, 2);
   CarOf(LaneAt(0, 2).ActiveAIVehicles[0]).TimeSinceLastValidRaycast = 7 * kFrame;
   traffic->RaycastsThisFrame = 0;
-  for (int l = 0; l < 2; ++l) CarOf(LaneAt(0, l).ActiveAIVehicles[0]).TimeSinceLastValidRaycast = 5 * kFrame;
+  for (int l = 0; l < 2; ++l)
+    CarOf(LaneAt(0, l).ActiveAIVehicles[0]).TimeSinceLastValidRaycast = 5 * kFrame;
   traffic->UpdateAIMovement(0, kFrame);
   EXPECT_EQ(traffic->RaycastsThisFrame, 3);
 }
@@ -207,7 +214,8 @@ uint64_t RideHash() {
   Transform& rider = engine.scene().CreateObject("Rider").transform();
   traffic.SetActiveMap(0);
   traffic.CachedPlayerPosition = test::ShippedCity(0).spawn.position;
-  for (int i = 0; i < 1000 && traffic.TotalAIVehicles < 100; ++i) traffic.SpawnRandomTrafficVehicle(-1, -1);
+  for (int i = 0; i < 1000 && traffic.TotalAIVehicles < 100; ++i)
+    traffic.SpawnRandomTrafficVehicle(-1, -1);
   traffic.SetActiveVehicle(&rider);
   uint64_t hash = 1469598103934665603ull;
   auto mix = [&](float f) {
@@ -217,7 +225,8 @@ uint64_t RideHash() {
   };
   for (int frame = 0; frame < 300; ++frame) {
     // The rider drifts through the city so cars change detail levels.
-    rider.SetPosition(test::ShippedCity(0).spawn.position + Vector3(float(frame), 0, float(frame) * 0.5f));
+    rider.SetPosition(test::ShippedCity(0).spawn.position +
+                      Vector3(float(frame), 0, float(frame) * 0.5f));
     engine.RunFrames(1, kFrame);
   }
   for (const Road& road : traffic.ActiveMapTrafficData->RoadData) {
@@ -227,7 +236,8 @@ uint64_t RideHash() {
         mix(record.VehicleProgress);
         mix(record.VehicleSpeed);
         mix(float(record.CalculationMode));
-        const Vector3 p = traffic.CarObjects[size_t(record.VehicleID)].VehicleObj->transform().position();
+        const Vector3 p =
+            traffic.CarObjects[size_t(record.VehicleID)].VehicleObj->transform().position();
         mix(p.x);
         mix(p.y);
         mix(p.z);
@@ -237,7 +247,9 @@ uint64_t RideHash() {
   return hash;
 }
 
-TEST(TrafficDeterminism, TwoRunsOfTheSameRideMatch) { EXPECT_EQ(RideHash(), RideHash()); }
+TEST(TrafficDeterminism, TwoRunsOfTheSameRideMatch) {
+  EXPECT_EQ(RideHash(), RideHash());
+}
 
 }  // namespace
 }  // namespace vandrell

@@ -33,7 +33,8 @@ TEST(TrafficScreenshot, NearCarsStandOnTheRoad) {
   TrafficLaneManager& traffic = BuildTrafficManager(scene, cities);
   traffic.SetActiveMap(0);
   traffic.CachedPlayerPosition = cities[0].spawn.position;
-  for (int i = 0; i < 1000 && traffic.TotalAIVehicles < 100; ++i) traffic.SpawnRandomTrafficVehicle(-1, -1);
+  for (int i = 0; i < 1000 && traffic.TotalAIVehicles < 100; ++i)
+    traffic.SpawnRandomTrafficVehicle(-1, -1);
 
   // Stand the player next to the first car's lane, so the cars there come up close.
   const Road* road = nullptr;
@@ -60,8 +61,10 @@ TEST(TrafficScreenshot, NearCarsStandOnTheRoad) {
   ASSERT_TRUE(car.IsOnRoad);
   car.CarHandler->SetHazardLights(true);
   const Transform& body = car.VehicleObj->transform();
-  EXPECT_LT(Vector3::Distance(body.position(), rider.position()), 30.0f);  // up from its parking spot
-  view.transform().SetPosition(body.position() - body.forward() * 9.0f + body.right() * 3.0f + Vector3::up * 3.5f);
+  EXPECT_LT(Vector3::Distance(body.position(), rider.position()),
+            30.0f);  // up from its parking spot
+  view.transform().SetPosition(body.position() - body.forward() * 9.0f + body.right() * 3.0f +
+                               Vector3::up * 3.5f);
   view.transform().LookAt(body.position() + Vector3::up);
   Image frame;
   ScreenCapture::RequestFrame([&](const Image& image) { frame = image; });

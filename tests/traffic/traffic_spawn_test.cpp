@@ -65,14 +65,17 @@ TEST_F(TrafficTest, SpawnKeepsOneHundredMetresFromTheLaneStart) {
 TEST_F(TrafficTest, TheRayBudgetGrowsByWholeHundredsOfCars) {
   // Ten long lanes far from the player hold 150 cars at the spacing.
   std::vector<Lane> lanes;
-  for (int l = 0; l < 10; ++l) lanes.push_back(test::StraightLane({float(l) * 10, 0, 0}, {float(l) * 10, 0, 1000}, 0));
+  for (int l = 0; l < 10; ++l)
+    lanes.push_back(test::StraightLane({float(l) * 10, 0, 0}, {float(l) * 10, 0, 1000}, 0));
   Build({test::MapOf({test::RoadOf(lanes)})});
   traffic->CachedPlayerPosition = {0, 0, -500};
   traffic->CachedGraphicsTier = 0;
-  for (int i = 0; i < 5000 && traffic->TotalAIVehicles < 99; ++i) traffic->SpawnRandomTrafficVehicle(-1, -1);
+  for (int i = 0; i < 5000 && traffic->TotalAIVehicles < 99; ++i)
+    traffic->SpawnRandomTrafficVehicle(-1, -1);
   ASSERT_EQ(traffic->TotalAIVehicles, 99);
   EXPECT_EQ(traffic->MaxRaycastsPerFrame, 0);
-  for (int i = 0; i < 5000 && traffic->TotalAIVehicles < 150; ++i) traffic->SpawnRandomTrafficVehicle(-1, -1);
+  for (int i = 0; i < 5000 && traffic->TotalAIVehicles < 150; ++i)
+    traffic->SpawnRandomTrafficVehicle(-1, -1);
   ASSERT_EQ(traffic->TotalAIVehicles, 150);
   EXPECT_EQ(traffic->MaxRaycastsPerFrame, 2);
 }

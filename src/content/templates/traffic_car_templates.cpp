@@ -15,7 +15,9 @@ using templates::ColorOf;
 using templates::Node;
 using templates::Part;
 
-Vector3 VectorOf(const DataValue& xyz) { return {xyz[0].AsFloat(), xyz[1].AsFloat(), xyz[2].AsFloat()}; }
+Vector3 VectorOf(const DataValue& xyz) {
+  return {xyz[0].AsFloat(), xyz[1].AsFloat(), xyz[2].AsFloat()};
+}
 
 // Four wheels, each a pivot the traffic spins about its right axis with the tyre lying along it.
 std::vector<Ref<Transform>> AddWheels(Scene& scene, Transform& car, const DataValue& kind) {
@@ -55,7 +57,8 @@ void AddHazardLights(Scene& scene, Transform& car, const DataValue& kind, const 
   refs.HazardLightsOn = on.transform();
 }
 
-CarData BuildCar(Scene& scene, Transform& root, const DataValue& kind, const DataValue& cars, int layer) {
+CarData BuildCar(Scene& scene, Transform& root, const DataValue& kind, const DataValue& cars,
+                 int layer) {
   GameObject& car = scene.CreateObject("TrafficCar_" + kind["name"].AsString(), &root);
   car.SetLayer(layer);
   auto& body = car.AddComponent<Rigidbody>();
@@ -93,12 +96,15 @@ CarData BuildCar(Scene& scene, Transform& root, const DataValue& kind, const Dat
 
 }  // namespace
 
-std::vector<CarData> BuildTrafficCarTemplates(Scene& scene, Transform& root, const DataValue& cars) {
+std::vector<CarData> BuildTrafficCarTemplates(Scene& scene, Transform& root,
+                                              const DataValue& cars) {
   const int layer = Layers::NameToLayer("Traffic");
-  if (layer < 0) throw std::runtime_error("layer \"Traffic\" is not named; apply the layer table first");
+  if (layer < 0)
+    throw std::runtime_error("layer \"Traffic\" is not named; apply the layer table first");
   std::vector<CarData> built;
   const DataValue& kinds = cars["kinds"];
-  for (size_t i = 0; i < kinds.size(); ++i) built.push_back(BuildCar(scene, root, kinds[i], cars, layer));
+  for (size_t i = 0; i < kinds.size(); ++i)
+    built.push_back(BuildCar(scene, root, kinds[i], cars, layer));
   return built;
 }
 

@@ -34,7 +34,8 @@ AudioSource& AddHitSource(Scene& scene, Transform& parent) {
 }  // namespace
 
 TrafficLaneManager& BuildTrafficManager(Scene& scene, const std::vector<CityPlan>& cities) {
-  const DataValue cars = DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "traffic" / "cars.json");
+  const DataValue cars =
+      DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "traffic" / "cars.json");
   GameObject& templatesRoot = scene.CreateObject("TrafficTemplates");
   templatesRoot.SetActive(false);
   // Set up before the manager wakes, which pools the sparks from the template.
@@ -61,7 +62,8 @@ void AddLooseProps(Scene& scene) {
     Transform* group = root->transform().Find("Props");
     if (!group) continue;
     for (Transform* prop : group->children()) {
-      if (prop->gameObject().GetComponent<Rigidbody>()) prop->gameObject().AddComponent<UnfreezeOnCollision>();
+      if (prop->gameObject().GetComponent<Rigidbody>())
+        prop->gameObject().AddComponent<UnfreezeOnCollision>();
     }
     group->gameObject().AddComponent<UnfreezeManager>();
   }
