@@ -4,6 +4,7 @@
 
 #include "bike/bike_control.h"
 #include "bike/bike_sound_mix.h"
+#include "camera/boost_fov.h"
 
 namespace vandrell {
 namespace {
@@ -125,6 +126,7 @@ void BikeControl::Nitro(float dt) {
         if (flame) flame->emissionRate = Mathf::MoveTowards(flame->emissionRate, 0, dt * 10);
     }
   }
+  if (BoostFOV* fov = BoostFOV::instance) fov->SetBoostedFOV(1 - PowerShift / 100);
 }
 
 void BikeControl::WheelGround(WheelComponent& wheel, int index, float dt) {
