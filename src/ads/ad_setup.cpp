@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ads/ad_placeholders.h"
 #include "ads/banner_placement.h"
 
 namespace vandrell {
@@ -110,6 +111,7 @@ AdManager& AddAdverts(GameObject& managers) {
   SetAdPlatform(std::make_unique<SimulatedAdNetwork>(ReadSimulatedAdOptions(settings["simulatedNetwork"])));
   AdManager& manager = managers.AddComponent<AdManager>();
   ApplyAdSettings(manager, settings);
+  managers.AddComponent<AdPlaceholders>();
   return manager;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_fixture.h"
+#include "ads/ad_placeholders.h"
 
 namespace vandrell {
 namespace {
@@ -107,6 +108,34 @@ TEST_F(BannerTest, AFailedBannerRetriesWithTheRememberedPlacement) {
   auto visible = net->visibleBanners();
   ASSERT_EQ(visible.size(), 1u);
   EXPECT_EQ(visible[0].placement, (AdPlacement{AdScreenPosition::TopLeft, true, 10, 20}));
+}
+
+}  // namespace
+}  // namespace vandrell
+
+namespace vandrell {
+namespace {
+
+TEST(AdPlaceholderTest, BannersAreDrawnWhereThePlatformWouldPutThem) {
+  using Banner = SimulatedAdNetwork::VisibleBanner;
+  const Vector2 screen(1280, 720);
+  struct Case {
+    Banner banner;
+    float dpi;
+    Rect pixels;
+  };
+  for (const Case& c : {Case{Banner{"b", AdSize{320, 50}, AdPlacement{AdScreenPosition::Bottom}}, 160,
+                             Rect(480, 670, 320, 50)},
+                        Case{Banner{"b", AdSize{0, 50, true}, AdPlacement{AdScreenPosition::Top}}, 160,
+                             Rect(0, 0, 1280, 50)},
+                        Case{Banner{"b", AdSize{300, 250}, AdPlacement{AdScreenPosition::TopLeft, true, 10, 20}}, 320,
+                             Rect(20, 40, 600, 500)}}) {
+    const Rect r = AdPlaceholders::BannerPixels(c.banner, screen, c.dpi);
+    EXPECT_FLOAT_EQ(r.x, c.pixels.x);
+    EXPECT_FLOAT_EQ(r.y, c.pixels.y);
+    EXPECT_FLOAT_EQ(r.width, c.pixels.width);
+    EXPECT_FLOAT_EQ(r.height, c.pixels.height);
+  }
 }
 
 }  // namespace
