@@ -3,6 +3,7 @@
 
 #include "../content/city_test_maps.h"
 #include "traffic_fixture.h"
+#include "ui/screen_manager.h"
 
 namespace vandrell {
 namespace {
@@ -192,14 +193,32 @@ TEST_F(MovementTest, TheRayBudgetHoldsBackTheThirdFarCar) {
   EXPECT_EQ(traffic->RaycastsThisFrame, 3);
 }
 
-TEST_F(MovementTest, NothingMovesWhileThePlayerIsMissing) {
+// Stands in for the screens: the in-game screen is up or not.
+struct Screens : ScreenManager {
+  bool ingame = false;
+  bool IsIngame() override { return ingame; }
+};
+
+TEST_F(MovementTest, NothingMovesOutsideTheRideOrWithoutAPlayer) {
   Build({MapOf({RoadOf({StraightLane({0, 0, 0}, {0, 0, 300}, 0)})})});
+  Screens& screens = engine.scene().CreateObject("Screens").AddComponent<Screens>();
   PlacePlayer(kFarAway);
-  AIVehicleLaneData& record = PlaceCar(0, 0, 0.2f);
+  PlaceCar(0, 0, 0.2f);
+  const AIVehicleLaneData& record = LaneAt(0, 0).ActiveAIVehicles[0];
+  PlacePlayer({0, 0, 60});  // close enough for the nearest detail level
+  engine.RunFrames(50, kFrame);
+  EXPECT_EQ(record.VehicleProgress, 0.2f);
+  EXPECT_EQ(record.CalculationMode, 3);
+
+  screens.ingame = true;
   traffic->SetActiveVehicle(nullptr);
   engine.RunFrames(50, kFrame);
-  EXPECT_EQ(LaneAt(0, 0).ActiveAIVehicles[0].VehicleProgress, 0.2f);
-  EXPECT_EQ(record.CalculationMode, 3);
+  EXPECT_EQ(record.VehicleProgress, 0.2f);
+
+  traffic->SetActiveVehicle(player);
+  engine.RunFrames(5, kFrame);
+  EXPECT_GT(record.VehicleProgress, 0.2f);
+  EXPECT_EQ(record.CalculationMode, 0);
 }
 
 // Same seed, same ride: the whole traffic state after many frames hashes the same.
