@@ -213,6 +213,8 @@ class AdManager : public Component {
   // The one banner load the public forms share.
   void LoadBanner(AdSize size, AdPlacement placement, bool smart, bool displayImmediately, int slot);
   Routine ReloadBanner(AdSize size, AdPlacement placement, bool smart, bool displayImmediately, int slot);
+  // Requests the slot's banner again as last asked for; nothing when it never was.
+  void LoadBannerFromMemory(int slot, bool displayImmediately);
   void SyncActiveBanner();
   bool ValidBannerSlot(int slot) const;
   void HideBannerSlot(int slot);

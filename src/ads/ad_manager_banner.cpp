@@ -188,16 +188,19 @@ void AdManager::ShowBannerAd(bool forceShow) {
   if (!bannerWantedVisible[s] || bannerIsVisible[s]) return;
   if (bannerIsReady[s]) {
     if (isAdsInitialized) PostToAd(AdKind::Banner, slot, [](AdObject& ad) { ad.Show(); });
-  } else if (!bannerIsLoading[s] && bannerInMemorySizeSet[s] && bannerInMemoryPositionSet[s]) {
-    if (bannerInMemoryUseXYPosition[s]) {
-      const IntVector2 xy = bannerInMemoryPositionXY[s];
-      LoadBanner(bannerInMemorySize[s], AdPlacement{AdScreenPosition::TopLeft, true, xy.x, xy.y},
-                 bannerInMemorySize[s].fullWidth, true, slot);
-    } else {
-      LoadBanner(bannerInMemorySize[s], AdPlacement{ScreenPosition(bannerInMemoryPosition[s])},
-                 bannerInMemorySize[s].fullWidth, true, slot);
-    }
+  } else if (!bannerIsLoading[s]) {
+    LoadBannerFromMemory(slot, true);
   }
+}
+
+void AdManager::LoadBannerFromMemory(int slot, bool displayImmediately) {
+  const size_t s = At(slot);
+  if (!bannerInMemorySizeSet[s] || !bannerInMemoryPositionSet[s]) return;
+  const IntVector2 xy = bannerInMemoryPositionXY[s];
+  const AdPlacement placement = bannerInMemoryUseXYPosition[s]
+                                    ? AdPlacement{AdScreenPosition::TopLeft, true, xy.x, xy.y}
+                                    : AdPlacement{ScreenPosition(bannerInMemoryPosition[s])};
+  LoadBanner(bannerInMemorySize[s], placement, bannerInMemorySize[s].fullWidth, displayImmediately, slot);
 }
 
 void AdManager::ShowBannerAd(int slot, bool forceShow) {

@@ -208,7 +208,6 @@ Routine AdManager::RetryLoad(AdKind kind, int slot) {
   std::weak_ptr<int> alive = alive_;
   MainThreadDispatcher::Post([this, alive, kind, slot, wanted] {
     if (alive.expired()) return;
-    const size_t at = At(slot);
     switch (kind) {
       case AdKind::Interstitial:
         LoadInterstitialAd(wanted, true, slot);
@@ -220,15 +219,7 @@ Routine AdManager::RetryLoad(AdKind kind, int slot) {
         LoadRewardedInterstitialAd(wanted, slot);
         return;
       case AdKind::Banner:
-        if (!bannerInMemorySizeSet[at] || !bannerInMemoryPositionSet[at]) return;
-        if (bannerInMemoryUseXYPosition[at]) {
-          const IntVector2 xy = bannerInMemoryPositionXY[at];
-          LoadBanner(bannerInMemorySize[at], AdPlacement{AdScreenPosition::TopLeft, true, xy.x, xy.y},
-                     bannerInMemorySize[at].fullWidth, wanted, slot);
-        } else {
-          LoadBanner(bannerInMemorySize[at], AdPlacement{static_cast<AdScreenPosition>(bannerInMemoryPosition[at])},
-                     bannerInMemorySize[at].fullWidth, wanted, slot);
-        }
+        LoadBannerFromMemory(slot, wanted);
         return;
     }
   });
