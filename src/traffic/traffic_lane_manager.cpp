@@ -64,6 +64,9 @@ void TrafficLaneManager::SetActiveMap(int MapID) {
 void TrafficLaneManager::DespawnAllTraffic() {
   if (CachedActiveMap < 0 || !ActiveMapTrafficData) return;
   for (CarData& car : CarObjects) {
+    // The objects go at the end of the frame; their handlers must not reach the records
+    // cleared below in a contact before then.
+    if (car.CarHandler) car.CarHandler->SelfCarData = nullptr;
     if (car.VehicleObj) gameObject().scene().Destroy(car.VehicleObj.get());
   }
   CarObjects.clear();
