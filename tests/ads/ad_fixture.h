@@ -14,11 +14,17 @@ class AdTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
+    SimulatedAdOptions options = InstantOptions();
+    options.playSeconds = 60;
+    UseNetwork(options);
+  }
+
+  // Everything answers at once, so each frame sees what the last one asked for.
+  static SimulatedAdOptions InstantOptions() {
     SimulatedAdOptions options;
     options.defaultRule.delayMilliseconds = 0;
     options.initDelayMilliseconds = 0;
-    options.playSeconds = 60;
-    UseNetwork(options);
+    return options;
   }
 
   void TearDown() override {

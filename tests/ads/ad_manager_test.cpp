@@ -5,6 +5,7 @@
 #include "ads/ad_fixture.h"
 #include "platform/services/analytics/analytics_database.h"
 #include "services/cloud_services_manager.h"
+#include "ui/message_popup_manager.h"
 
 namespace vandrell {
 namespace {
@@ -166,9 +167,7 @@ TEST_F(InterstitialWaitTest, AMissingWaitScreenShowsTheAdvertAtOnce) {
 class RewardTest : public test::AdTest {
  protected:
   void Watch(bool toTheEnd) {
-    SimulatedAdOptions options;
-    options.defaultRule.delayMilliseconds = 0;
-    options.initDelayMilliseconds = 0;
+    SimulatedAdOptions options = InstantOptions();
     options.playSeconds = 0.05f;
     UseNetwork(options);
     MakeAds({}, {}, {Floors({"R"})});
@@ -254,14 +253,47 @@ TEST_F(AdManagerTest, TestModeMarksTheRequestsWithTheTestDevices) {
 }
 
 TEST_F(AdManagerTest, AdaptersThatNeverBecomeReadyAreWaitedForFiveFrames) {
-  SimulatedAdOptions options;
-  options.defaultRule.delayMilliseconds = 0;
-  options.initDelayMilliseconds = 0;
+  SimulatedAdOptions options = InstantOptions();
   options.adapters = {{"NetworkOne", true}, {"NetworkTwo", false}};
   UseNetwork(options);
   MakeAds({Floors({"A"})});
   StartAds();
   EXPECT_TRUE(Logged(errors_, "Waited 5 frames but NetworkTwo never became ready.."));
+}
+
+struct PopupRecorder : MessagePopupManager {
+  std::vector<std::pair<std::string, std::string>> shown;
+  void ShowMessage(const std::string& title, const std::string& body) override { shown.emplace_back(title, body); }
+};
+
+TEST_F(AdManagerTest, AnInspectorThatFailsToOpenTellsThePlayer) {
+  SimulatedAdOptions options = InstantOptions();
+  options.inspectorError = "No inspector here";
+  UseNetwork(options);
+  auto& popup = Create("Popup").AddComponent<PopupRecorder>();
+  MakeAds({Floors({"A"})});
+  StartAds();
+  ads->ShowMediationTestSuite();
+  Frames(4);
+  EXPECT_TRUE(ads->debugLogging);
+  EXPECT_TRUE(ads->enableTestMode);
+  EXPECT_TRUE(Logged(errors_, "Failed to open ad inspector! (No inspector here)"));
+  ASSERT_EQ(popup.shown.size(), 1u);
+  EXPECT_EQ(popup.shown[0].first, "Failed to open Ad Inspector!");
+  EXPECT_EQ(popup.shown[0].second, "No inspector here");
+}
+
+TEST_F(AdManagerTest, PointsPerPixelComeFromAStandardBannerAndSlotsBeyondTheListAreRefused) {
+  SimulatedAdOptions options = InstantOptions();
+  options.pixelsPerDp = 2;
+  UseNetwork(options);
+  MakeAds({Floors({"A"})});
+  StartAds();
+  EXPECT_FLOAT_EQ(ads->PxToPt(640), 320);
+  ads->scrDPI = 320;
+  EXPECT_FLOAT_EQ(ads->PxToDp(640), 320);
+  ads->LoadInterstitialAd(false, true, 3);
+  EXPECT_TRUE(Logged(errors_, "3 is an invalid interstitial ref id"));
 }
 
 }  // namespace
