@@ -8,6 +8,7 @@
 #include "input/accelerometer_manager.h"
 #include "session/game_manager.h"
 #include "session/save_data_manager.h"
+#include "traffic/traffic_lane_manager.h"
 #include "ui/misc_ui_manager.h"
 #include "ui/screen_manager.h"
 
@@ -78,6 +79,7 @@ void VehicleManager::LoadSelectedVehicle() {
   }
   lastLoadedBikeWasInGarage = false;
   BuildRider(bike);
+  if (auto* traffic = TrafficLaneManager::Instance) traffic->CachedActiveVehicle = bike.transform();
   if (auto* camera = CameraManager::Instance) {
     VehicleData* vehicle = GetActiveVehicle();
     camera->SetFollowTarget(vehicle ? vehicle->Camera3rdPersonTransform.get() : nullptr);
