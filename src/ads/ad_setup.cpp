@@ -96,9 +96,8 @@ SimulatedAdOptions ReadSimulatedAdOptions(const DataValue& n) {
   options.playSeconds = n["playSeconds"].AsFloat();
   options.reward = AdReward{n["reward"]["type"].AsString(), n["reward"]["amount"].AsNumber()};
   options.pixelsPerDp = n["pixelsPerDp"].AsFloat();
-  const std::vector<int> adaptive = n["adaptiveSize"].AsIntList();
-  if (adaptive.size() != 2) throw std::runtime_error("ads.json: adaptiveSize needs a width and a height");
-  options.adaptiveSize = AdSize{adaptive[0], adaptive[1]};
+  options.smartHeight = n["smartHeight"].AsInt();
+  options.adaptiveHeight = n["adaptiveHeight"].AsInt();
   options.defaultRule = ReadRule(n["defaultRule"]);
   const DataValue& rules = n["rules"];
   for (const std::string& unit : rules.keys()) options.rules[unit] = ReadRule(rules[unit]);

@@ -116,7 +116,7 @@ void SimulatedAdNetwork::Initialize(std::function<void(const AdInitStatus&)> don
 
 std::unique_ptr<AdObject> SimulatedAdNetwork::Create(AdKind kind, const std::string& adUnitId, AdSize size,
                                                      AdPlacement placement) {
-  if (size.fullWidth) size = options_.adaptiveSize;
+  if (size.fullWidth && size.height <= 0) size.height = options_.smartHeight;
   auto ad = std::make_shared<Ad>(Ad{kind, adUnitId, size, placement, {}});
   std::lock_guard lock(mutex_);
   std::erase_if(ads_, [](const std::weak_ptr<Ad>& weak) { return weak.expired(); });
@@ -223,7 +223,7 @@ std::vector<SimulatedAdNetwork::VisibleBanner> SimulatedAdNetwork::visibleBanner
   return banners;
 }
 
-AdSize SimulatedAdNetwork::FullWidthAdaptiveSize() { return options_.adaptiveSize; }
+AdSize SimulatedAdNetwork::FullWidthAdaptiveSize() { return AdSize{0, options_.adaptiveHeight, true}; }
 
 void SimulatedAdNetwork::SetRequestConfiguration(const AdRequestConfiguration& configuration) {
   std::lock_guard lock(mutex_);

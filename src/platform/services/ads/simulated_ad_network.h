@@ -34,7 +34,8 @@ struct SimulatedAdOptions {
   float playSeconds = 5.0f;
   AdReward reward{"coins", 1};
   float pixelsPerDp = 1.0f;
-  AdSize adaptiveSize{360, 56, false};
+  int smartHeight = 50;     // dp, a full-width smart banner
+  int adaptiveHeight = 56;  // dp, the full-width adaptive banner
 };
 
 // The local mediation network: ad units fill or fail after a delay by their rules, and every
