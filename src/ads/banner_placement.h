@@ -27,6 +27,7 @@ class SmartBannerSizeMatch : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override { Unsubscribe(); }
 
  private:
   void Unsubscribe();
