@@ -52,6 +52,19 @@ TEST_F(BikeTest, RidesWithTheKeyboardAcceleratesLeansBrakesAndReverses) {
   EXPECT_TRUE(bike.Backwards);
   EXPECT_LT(ForwardSpeed(bike), -3) << "the brake input drives backwards";
   EXPECT_LT(bike.Speed, bike.BikeSettings.LimitBackwardSpeed + 2);
+
+  // Throttle while reversing faster than 5 mph brakes both wheels first, then drives forward.
+  ASSERT_GT(bike.Speed, 5);
+  Hold(KeyCode::S, false);
+  Hold(KeyCode::W);
+  Seconds(0.3f);
+  EXPECT_EQ(bike.CurrentGear, 0);
+  EXPECT_LT(bike.Acceleration, 0);
+  for (const WheelComponent& wheel : bike.Wheels)
+    EXPECT_FLOAT_EQ(wheel.Collider->brakeTorque(), bike.BikeSettings.BrakePower);
+  Seconds(4);
+  EXPECT_GE(bike.CurrentGear, 1);
+  EXPECT_GT(ForwardSpeed(bike), 3);
   EXPECT_EQ(crashes->crashes, 0);
 }
 
