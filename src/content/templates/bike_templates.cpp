@@ -139,10 +139,12 @@ BikeConfig& BuildBikeTemplate(Scene& scene, Transform& root, int id, const DataV
   config.nitroParticleR = NitroFlame(scene, body, "NitroR", 0.2f, -half * 0.7f);
   AddSiren(scene, body, bike, siren, -half * 0.75f);
   config.riderSpawnTransform = Node(scene, body, "RiderSeat", {0, 1.0f, -half * 0.3f}).transform();
-  config.camera3rdPersonTransform = Node(scene, bike.transform(), "Camera3rdPerson", {0, 2.3f, -5.5f}).transform();
+  // The follow camera keeps its own distance from this anchor, so it sits on the bike.
+  config.camera3rdPersonTransform = Node(scene, bike.transform(), "Camera3rdPerson", Vector3::zero).transform();
   config.camera1stPersonTransform = Node(scene, body, "Camera1stPerson", {0, 1.75f, 0}).transform();
   config.bikeAnimationSettings.eventPoint = Node(scene, body, "EventPoint", {0, 0.6f, 0}).transform();
   bike.SetLayerRecursively(Layers::NameToLayer("Bike"));
+  bike.SetTagRecursively("Player");  // loose props come free only for the player's colliders
   return config;
 }
 

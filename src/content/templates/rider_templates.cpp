@@ -72,6 +72,7 @@ RiderConfig& BuildRiderTemplate(Scene& scene, Transform& root, int id, const Dat
   Part(scene, *head, "Helmet", Meshes::Sphere(), {0, 0.17f * height, 0}, Vector3::one * 0.3f * height,
        {0.95f, 0.95f, 0.95f, 1});
   rider.SetLayerRecursively(layer);
+  rider.SetTagRecursively("Player");
   return config;
 }
 

@@ -100,6 +100,11 @@ void GameObject::SetLayerRecursively(int layer) {
   for (Transform* child : transform_->children()) child->gameObject().SetLayerRecursively(layer);
 }
 
+void GameObject::SetTagRecursively(const std::string& tag) {
+  tag_ = tag;
+  for (Transform* child : transform_->children()) child->gameObject().SetTagRecursively(tag);
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner,
                         CallbackMask callbacks) {
   component->gameObject_ = this;

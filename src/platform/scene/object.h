@@ -204,6 +204,8 @@ class GameObject final : public Object {
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // Tags this object and all of its descendants.
+  void SetTagRecursively(const std::string& tag);
   Transform& transform() const { return *transform_; }
   Scene& scene() const { return *scene_; }
 
