@@ -10,6 +10,7 @@
 #include "content/layer_table.h"
 #include "content/map_roots.h"
 #include "content/maps/map_scene.h"
+#include "content/templates/collectable_templates.h"
 #include "content/templates/traffic_scene.h"
 #include "content/templates/vehicle_templates.h"
 #include "economy/cash_manager.h"
@@ -36,7 +37,9 @@ namespace vandrell {
 namespace {
 
 void AddCatalogues(GameObject& managers, const DataValue& catalogue, const std::vector<CityPlan>& cities) {
-  managers.AddComponent<CollectableManager>().collectables = BuildCollectableCatalogue(cities);
+  auto& collectables = managers.AddComponent<CollectableManager>();
+  collectables.collectables = BuildCollectableCatalogue(cities);
+  BuildCollectableTemplates(managers.scene(), collectables);
   auto& vehicles = managers.AddComponent<VehicleManager>();
   BuildVehicleCatalogue(managers.scene(), vehicles);
   for (int group : catalogue["statUpgradeGroups"].AsIntList()) vehicles.statUpgradeData.push_back({group, 0});

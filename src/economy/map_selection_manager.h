@@ -1,6 +1,6 @@
 #pragma once
-// The map-select screen comes with the collectables subsystem; until then the instance, the
-// unlock flag and an empty refresh.
+// The map-select screen: collecting progress of the first two maps and whether the second map
+// is open, by collecting and bikes owned or by buying it.
 
 #include "platform/engine.h"
 
@@ -10,16 +10,35 @@ class MapSelectionManager : public Component {
  public:
   static inline MapSelectionManager* instance = nullptr;
 
+  Ref<UiWidget> map0StuntJumpsBar;
+  Ref<UiLabel> map0StuntJumpsValueLabel;
+  Ref<UiWidget> map0CollectablesBar;
+  Ref<UiLabel> map0CollectablesValueLabel;
+  Ref<GameObject> map1LockOverlayObj;
+  Ref<UiSprite> map1JumpRequirementSprite;
+  Ref<UiSprite> map1CollectablesRequirementSprite;
+  Ref<UiSprite> map1OwnBikesRequirementSprite;
+  Ref<UiWidget> map1StuntJumpsBar;
+  Ref<UiLabel> map1StuntJumpsValueLabel;
+  Ref<UiWidget> map1CollectablesBar;
+  Ref<UiLabel> map1CollectablesValueLabel;
   bool isMap1Unlocked = false;
 
-  void Awake() override {
-    if (!instance) instance = this;
-  }
-  void OnDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
+  void Awake() override;
+  void OnDestroy() override;
 
-  virtual void UpdateMapSelection() {}
+  bool IsMap1Unlocked() const { return isMap1Unlocked; }
+  // Virtual so session tests can watch the refresh.
+  virtual void UpdateMapSelection();
+};
+
+// Shows the miles ridden, in total and in this session.
+class DisplayMilesDriven : public Component {
+ public:
+  Ref<UiLabel> SelfLabel;
+
+  void Awake() override { SelfLabel = gameObject().GetComponent<UiLabel>(); }
+  void OnEnable() override;
 };
 
 }  // namespace vandrell
