@@ -17,6 +17,7 @@
 #include "economy/collectable_manager.h"
 #include "economy/fuel_manager.h"
 #include "economy/map_selection_manager.h"
+#include "economy/reward_ad_manager.h"
 #include "economy/vehicle_manager.h"
 #include "input/accelerometer_manager.h"
 #include "input/input_manager.h"
@@ -74,6 +75,7 @@ void AddOtherManagers(GameObject& managers) {
   AddStoreAndTimeServices(managers, DataValue::ReadFile(std::filesystem::path(VANDRELL_DATA_DIR) / "services.json"));
   managers.AddComponent<RatingPopupManager>();
   managers.AddComponent<CashManager>();
+  managers.AddComponent<RewardAdManager>();
   managers.AddComponent<FuelManager>();
   managers.AddComponent<MapSelectionManager>();
 }

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "ads/ad_manager.h"
+#include "economy/reward_ad_manager.h"
+#include "economy_fixture.h"
+#include "ui/message_popup_manager.h"
+
+namespace vandrell {
+namespace {
+
+struct PopupStandIn : MessagePopupManager {
+  std::vector<std::string> titles;
+  void ShowMessage(const std::string& title, const std::string&) override { titles.push_back(title); }
+};
+
+class RewardAdTest : public test::EconomyTest {
+ protected:
+  RewardAdManager& BuildRewards() {
+    Build({});
+    GameObject& managers = Create("Rewards");
+    popups = &managers.AddComponent<PopupStandIn>();
+    auto& rewards = managers.AddComponent<RewardAdManager>();
+    rewards.activeRewardAd = "reward_coins";
+    return rewards;
+  }
+  PopupStandIn* popups = nullptr;
+};
+
+TEST_F(RewardAdTest, ARewardArrivingSoonAfterTheCloseStillPays) {
+  BuildRewards();
+  const int before = Cash();
+  AdManager::OnRewardAdClosed.Raise();
+  engine().RunFrames(30, 0.02f);
+  AdManager::OnRewardAdRewarded.Raise(AdReward{});
+  engine().RunFrames(200, 0.02f);
+  EXPECT_EQ(Cash(), before + 3500);
+  EXPECT_EQ(popups->titles, std::vector<std::string>{"CASH REWARDED!"});
+}
+
+TEST_F(RewardAdTest, AnAdvertClosedWithoutRewardPaysNothingAfterTwoSeconds) {
+  RewardAdManager& rewards = BuildRewards();
+  const int before = Cash();
+  AdManager::OnRewardAdClosed.Raise();
+  engine().RunFrames(90, 0.02f);
+  EXPECT_TRUE(popups->titles.empty());
+  engine().RunFrames(20, 0.02f);
+  EXPECT_EQ(popups->titles, std::vector<std::string>{"Reward Advert Cancelled!"});
+  EXPECT_EQ(Cash(), before);
+  EXPECT_TRUE(rewards.activeRewardAd.empty());
+
+  // A reward with nothing pending only logs.
+  AdManager::OnRewardAdRewarded.Raise(AdReward{});
+  engine().RunFrames(2, 0.02f);
+  EXPECT_EQ(Cash(), before);
+  EXPECT_TRUE(Logged(errors_, "OnRewardAdRewarded had a blank activeRewardAd"));
+}
+
+}  // namespace
+}  // namespace vandrell
