@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "camera/camera_manager.h"
 #include "content/templates/collectable_templates.h"
 #include "economy/map_selection_manager.h"
 #include "economy_fixture.h"
+#include "ui/ingame_message_manager.h"
 
 namespace vandrell {
 namespace {
@@ -88,6 +90,46 @@ TEST_F(CollectableTest, PlacingAnotherMapRemovesTheFirstAndSkipsCollectedEntries
   EXPECT_FALSE(first);
   EXPECT_EQ(collectables.spawnedCollectables, std::vector<int>{3});
   EXPECT_EQ(collectables.collectables[3].spawnedObj->transform().position(), collectables.collectables[3].spawnPosition);
+}
+
+TEST_F(CollectableTest, TheFifthOfTwentyBadgesShowsItsCountInTheMessage) {
+  std::vector<std::pair<CollectableType, int>> catalogue(20, {Badge, 0});
+  catalogue.push_back({Badge, 1});
+  CollectableManager& collectables = Build(catalogue);
+  auto& messages = Create("Messages").AddComponent<IngameMessageManager>();
+  messages.MessageLabel = &Create("Message").AddComponent<UiLabel>();
+  for (size_t id : {1, 2, 3, 4, 20}) save->PlayerAnalytics.collectables[id] = true;
+  const int before = Cash();
+  collectables.OnCollectableCollected(0);
+  EXPECT_EQ(messages.MessageLabel->text(), "5/20 Badges in this map!\n[sup][FFFFFFAA]Earned +5,000 cash![-][/sup]");
+  EXPECT_EQ(Cash(), before + 5000);
+}
+
+TEST_F(CollectableTest, OnlyCollectablesWithinTwoHundredMetresOfTheCameraAreShown) {
+  CollectableManager& collectables = Placed({{Donut, 0}, {Donut, 0}}, 0);
+  collectables.collectables[1].spawnPosition = {300, 0, 0};
+  GameObject& view = Create("View");
+  auto& camera = view.AddComponent<Camera>();
+  auto& cameras = Create("Cameras").AddComponent<CameraManager>();
+  cameras.SetEnabled(false);  // keep the camera where the test puts it
+  cameras.MainCamera = &camera;
+  screens->SetScreen(ScreenManager::ScreenType::Ingame, true, true);
+  engine().RunFrames(1, 0.02f);
+  GameObject& nearObject = *collectables.collectables[0].spawnedObj;
+  GameObject& farObject = *collectables.collectables[1].spawnedObj;
+  EXPECT_TRUE(nearObject.activeSelf());
+  EXPECT_FALSE(farObject.activeSelf());
+  view.transform().SetPosition({250, 0, 0});
+  engine().RunFrames(1, 0.02f);
+  EXPECT_TRUE(farObject.activeSelf());
+  EXPECT_FALSE(nearObject.activeSelf());
+  // Both donuts spin in step.
+  engine().RunFrames(10, 0.02f);
+  view.transform().SetPosition({150, 0, 0});
+  engine().RunFrames(1, 0.02f);
+  EXPECT_TRUE(nearObject.activeSelf());
+  EXPECT_EQ(nearObject.transform().rotation(), farObject.transform().rotation());
+  EXPECT_NE(nearObject.transform().rotation(), Quaternion::identity);
 }
 
 class MapUnlockTest : public test::EconomyTest {};
