@@ -5,6 +5,7 @@
 #include "bike/bike_control.h"
 #include "bike/siren_handler.h"
 #include "camera/camera_manager.h"
+#include "economy/map_selection_manager.h"
 #include "input/accelerometer_manager.h"
 #include "session/game_manager.h"
 #include "session/save_data_manager.h"
@@ -102,6 +103,40 @@ void VehicleManager::BuildRider(BikeConfig& bike) {
   copy.SetActive(true);
   activeRiderTransform = copy.transform();
   if (auto* rider = copy.GetComponent<RiderConfig>()) activeBikeControl = bike.GenerateIngameVehicleComponents(*rider);
+}
+
+namespace {
+
+int Wrap(int id, int offset, size_t count) {
+  const int n = static_cast<int>(count);
+  return n > 0 ? ((id + offset) % n + n) % n : 0;
+}
+
+}  // namespace
+
+void VehicleManager::ChangeSelectedBike(int offset) {
+  activeBikeId = Wrap(activeBikeId, offset, bikes.size());
+  LoadSelectedVehicle();
+}
+
+// The rider model on the rider-select screen comes with the garage; the choice is kept.
+void VehicleManager::ChangeSelectedRider(int offset) { activeRiderId = Wrap(activeRiderId, offset, riders.size()); }
+
+void VehicleManager::ContinueSelectedBike() {
+  if (SaveDataManager* save = SaveDataManager::Instance; save && save->PlayerAnalytics.LastUsedVehicleId != activeBikeId) {
+    save->PlayerAnalytics.LastUsedVehicleId = activeBikeId;
+    save->SaveSingle(SaveDataTypes::SavedData_Analytics);
+  }
+  if (MapSelectionManager* maps = MapSelectionManager::instance) maps->UpdateMapSelection();
+  if (ScreenManager* screens = ScreenManager::instance) screens->SetScreen(ScreenManager::ScreenType::LevelSelect, true, true);
+}
+
+void VehicleManager::ContinueSelectedRider() {
+  if (SaveDataManager* save = SaveDataManager::Instance) {
+    save->PlayerAnalytics.LastUsedRiderId = activeRiderId;
+    save->SaveSingle(SaveDataTypes::SavedData_Analytics);
+  }
+  if (GameManager* game = GameManager::Instance) game->GoGarage();
 }
 
 float VehicleManager::GetSpeed() {

@@ -63,6 +63,14 @@ class VehicleManager : public Component {
   virtual void FlipVehicle();
   virtual bool IsActiveVehicleSirenOn();
 
+  // Garage selection. Every bike and rider counts as owned until ownership comes with the garage.
+  void ChangeSelectedBike(int offset);
+  void ChangeSelectedRider(int offset);
+  void ContinueSelectedBike();
+  void ContinueSelectedRider();
+  // Bikes carry no kit vehicle wrapper, so there is nothing to repair.
+  void RepairVehicle() {}
+
   float GetSpeed();  // mph
   bool HasActiveVehicleGotSiren();
   void ToggleSiren();

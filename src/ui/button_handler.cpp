@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "services/jar_loader.h"
+#include "ui/button_actions.h"
+
 namespace vandrell {
 
 void ButtonHandler::OnClick() {
@@ -23,7 +26,16 @@ void ButtonHandler::Update() {
 
 void ButtonHandler::OnDisable() { IsPressDown = false; }
 
-void ButtonHandler::CallEvent() { ++firedCount_; }
+void ButtonHandler::CallEvent() {
+  using namespace button_actions;
+  const Action action = ButtonActionType;
+  if (!RunMenuAction(action) && !RunGarageAction(action) && !RunMapSelectAction(action) && !RunIngameAction(action)) {
+    Log::Info("Unknown button action!");
+    return;
+  }
+  ++firedCount_;
+  if (DoHapticFeedback) JarLoader::DoHapticFeedback(1);
+}
 
 const std::vector<std::string_view>& ButtonHandler::ButtonTypeNames() {
   static const std::vector<std::string_view> names = [] {

@@ -1,0 +1,19 @@
+#pragma once
+// The button actions, grouped by the screens that carry them. Each group runs the actions it
+// owns and answers whether the value was one of them.
+
+#include "ui/button_handler.h"
+
+namespace vandrell::button_actions {
+
+using Action = ButtonHandler::ButtonType;
+
+bool RunMenuAction(Action action);
+bool RunGarageAction(Action action);
+bool RunMapSelectAction(Action action);
+bool RunIngameAction(Action action);
+
+// Shared by the garage, in-game and pause screens.
+void OpenMapChoice();
+
+}  // namespace vandrell::button_actions

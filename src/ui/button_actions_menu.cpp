@@ -1,0 +1,71 @@
+// Back, quit, popups, consent and the click lock.
+#include "ads/personalisation_manager.h"
+#include "session/game_manager.h"
+#include "ui/button_actions.h"
+#include "ui/click_lock_manager.h"
+#include "ui/message_popup_manager.h"
+#include "ui/screen_manager.h"
+
+namespace vandrell::button_actions {
+namespace {
+
+void ShowQuitPopup() {
+  MessagePopupManager* popups = MessagePopupManager::Instance;
+  if (!popups) return;
+  popups->ShowMessage(
+      "THANKS FOR PLAYING!", "WANT TO CHECK OUT MORE OF OUR GAMES?",
+      [] {
+        if (GameManager* game = GameManager::Instance) game->OpenMoreGamesLinkThenQuit();
+      },
+      [] { Application::Quit(); }, "QUIT & SHOW MORE GAMES", "JUST QUIT");
+}
+
+}  // namespace
+
+bool RunMenuAction(Action action) {
+  ScreenManager* screens = ScreenManager::instance;
+  MessagePopupManager* popups = MessagePopupManager::Instance;
+  PersonalisationManager* consent = PersonalisationManager::instance;
+  switch (action) {
+    case Action::MenuBarBack:
+    case Action::BackscreenResume:
+      if (screens) screens->Back();
+      return true;
+    case Action::BackscreenQuit:
+      ShowQuitPopup();
+      return true;
+    case Action::PopupMessageYesButton:
+      if (popups) popups->OnYesClick();
+      return true;
+    case Action::PopupMessageNoButton:
+      if (popups) popups->OnNoClick();
+      return true;
+    case Action::AdPersonalisationContinuePersonalised:
+      if (consent) consent->OnContinueButtonClicked();
+      return true;
+    case Action::AdPersonalisationTogglePersonalisation:
+      if (consent) consent->OnPreferenceToggled();
+      return true;
+    case Action::AdPersonalisationTogglePreferences:
+      if (consent) consent->OnManagePreferencesClicked();
+      return true;
+    case Action::ClickLockSkip:
+      if (ClickLockManager* lock = ClickLockManager::Instance) lock->SkipClickLock();
+      return true;
+    // The advert reward, the refuel button and the rating prompt have no owner yet.
+    case Action::IABRewardAd:
+    case Action::RefuelContinue:
+    case Action::Rating1Star:
+    case Action::Rating2Star:
+    case Action::Rating3Star:
+    case Action::Rating4Star:
+    case Action::Rating5Star:
+    case Action::RatingSubmit:
+    case Action::RatingDebugPrompt:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace vandrell::button_actions
