@@ -110,6 +110,7 @@ void BuildGameScene(Engine& engine) {
   managers.AddComponent<SaveDataManager>();
   AddOtherManagers(managers);
   BuildGameScreens(scene, GameScreensFolder());
+  AttachFuelUi(scene);
   AddGameManager(scene, session["game"], BuildMapRoots(scene, cities));
   BuildCameraRig(scene);
   BuildTrafficManager(scene, cities);

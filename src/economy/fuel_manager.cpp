@@ -9,14 +9,16 @@ namespace vandrell {
 
 namespace {
 
-constexpr float kBarInset = 5;             // UI units from the parent's left edge
+constexpr float kBarInset = -5;            // UI units, inside the track's edge
 constexpr float kDotInterval = 0.2f;       // seconds between the waiting dots
 constexpr float kMinFuelFraction = 0.25f;  // of the tank, after an interstitial
 
-// Places the bar's right edge at a fraction of its parent.
+// Places the bar's right edge at a fraction of its track: the anchor's target when one is
+// authored, otherwise its parent.
 void SetBarFill(const Ref<UiWidget>& bar, float fraction) {
   if (!bar) return;
-  bar->rightAnchor.Set(bar->transform().parent(), fraction, kBarInset);
+  Transform* track = bar->rightAnchor.target ? bar->rightAnchor.target.get() : bar->transform().parent();
+  bar->rightAnchor.Set(track, fraction, kBarInset);
   bar->ResetAndUpdateAnchors();
 }
 
@@ -27,6 +29,13 @@ void ZeroAxes(std::initializer_list<std::string_view> axes) {
 
 void ShowScreen(ScreenManager::ScreenType screen) {
   if (ScreenManager::instance) ScreenManager::instance->SetScreen(screen, true, true);
+}
+
+// Screens are built inactive, so the usual active-only lookup would miss them.
+GameObject* FindWidget(Scene& scene, std::string_view name) {
+  for (UiWidget* widget : scene.FindObjectsOfType<UiWidget>(true))
+    if (widget->gameObject().name() == name) return &widget->gameObject();
+  return nullptr;
 }
 
 }  // namespace
@@ -125,6 +134,26 @@ void RefuelingButton::RefuelButtonClick() {
   Time::SetTimeScale(1);
   ShowScreen(ScreenManager::ScreenType::Ingame);
   ZeroAxes({"Vertical", "Horizontal", "Acceleration"});
+}
+
+void AttachFuelUi(Scene& scene) {
+  if (FuelManager* fuel = FuelManager::Instance) {
+    fuel->FuelContainer = FindWidget(scene, "FuelGauge");
+    if (GameObject* fill = FindWidget(scene, "FuelFill")) {
+      fuel->FuelbarForeground = fill->GetComponent<UiWidget>();
+      if (GameObject* track = FindWidget(scene, "FuelBack"); track && fuel->FuelbarForeground)
+        fuel->FuelbarForeground->rightAnchor.target = &track->transform();
+    }
+    fuel->SetFuel(fuel->RemainingFuel);
+  }
+  GameObject* button = FindWidget(scene, "RefuelButton");
+  if (!button) {
+    Log::Error("The out-of-fuel screen has no RefuelButton");
+    return;
+  }
+  auto& refuel = button->AddComponent<RefuelingButton>();
+  if (GameObject* label = FindWidget(scene, "RefuelButtonLabel")) refuel.FuelingLabel = label->GetComponent<UiLabel>();
+  if (GameObject* icon = FindWidget(scene, "RefuelButtonIcon")) refuel.FuelingSprite = icon->GetComponent<UiSprite>();
 }
 
 }  // namespace vandrell

@@ -55,4 +55,8 @@ class RefuelingButton : public Component {
   static std::string WaitingText(int dots);
 };
 
+// Hooks the fuel gauge of the in-game screen and the refuel button of the out-of-fuel screen up
+// to the fuel manager.
+void AttachFuelUi(Scene& scene);
+
 }  // namespace vandrell
