@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bike/bike_control.h"
+#include "camera/camera_manager.h"
 #include "content/game_scene.h"
 #include "economy/vehicle_manager.h"
 #include "platform/engine.h"
@@ -30,6 +31,8 @@ class ButtonWalkTest : public ::testing::Test {
     folder_ = (std::filesystem::temp_directory_path() / "vandrell-buttons-XXXXXX").string();
     if (!mkdtemp(folder_.data())) ADD_FAILURE() << "no temporary folder";
     SetPersistentDataPath(folder_);
+    // A store left open by an earlier test would carry its consent over.
+    PlayerPrefs::Open(std::filesystem::path(folder_) / "prefs.sqlite");
     UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(VANDRELL_DATA_DIR));
     ui.SetScreenSizeOverride(Vector2{1280, 720});
     auto source = std::make_unique<ScriptedPointers>();
@@ -41,6 +44,7 @@ class ButtonWalkTest : public ::testing::Test {
 
   ~ButtonWalkTest() override {
     engine.Shutdown();
+    PlayerPrefs::Close();
     SetPersistentDataPath({});
     std::filesystem::remove_all(folder_);
   }
@@ -102,7 +106,7 @@ class ButtonWalkTest : public ::testing::Test {
   std::string folder_;
 };
 
-TEST_F(ButtonWalkTest, ThePlayerTapsFromConsentToTheRideAndPausesAndResumes) {
+TEST_F(ButtonWalkTest, ThePlayerTapsFromConsentThroughTheGarageToTheRide) {
   ScreenManager* screens = ScreenManager::instance;
   ASSERT_NE(screens, nullptr);
   ASSERT_TRUE(screens->IsScreenTopmostActive(Screen::AdPersonalisation)) << "a first launch asks for consent";
@@ -118,6 +122,16 @@ TEST_F(ButtonWalkTest, ThePlayerTapsFromConsentToTheRideAndPausesAndResumes) {
   ASSERT_TRUE(Tap(Action::BikeSelectNext));
   EXPECT_EQ(vehicles->activeBikeId, 0);
 
+  ASSERT_TRUE(Tap(Action::BikeSelectChangeRider));
+  ASSERT_TRUE(RunUntilTopmost(Screen::RiderSelect, 30));
+  const int riderCount = static_cast<int>(vehicles->riders.size());
+  ASSERT_TRUE(Tap(Action::RiderSelectNext));
+  EXPECT_EQ(vehicles->activeRiderId, 1 % riderCount);
+  ASSERT_TRUE(Tap(Action::RiderSelectPrevious));
+  EXPECT_EQ(vehicles->activeRiderId, 0);
+  ASSERT_TRUE(Tap(Action::RiderSelectContinue));
+  ASSERT_TRUE(RunUntilTopmost(Screen::BikeSelect, 30));
+
   ASSERT_TRUE(Tap(Action::BikeSelectContinue));
   ASSERT_TRUE(RunUntilTopmost(Screen::LevelSelect, 30));
   ASSERT_TRUE(Tap(Action::MapSelectMap1));
@@ -127,6 +141,16 @@ TEST_F(ButtonWalkTest, ThePlayerTapsFromConsentToTheRideAndPausesAndResumes) {
   ASSERT_NE(vehicles->activeBikeControl.get(), nullptr) << "a ridden bike at the spawn point";
   engine.RunFrames(30, kFrame);
   ASSERT_TRUE(DismissAdvert(60 * 40));
+
+  CameraManager* camera = CameraManager::Instance;
+  ASSERT_NE(camera, nullptr);
+  const int angle = camera->CameraAngle;
+  ASSERT_TRUE(Tap(Action::IngameCameraAngle));
+  EXPECT_EQ(camera->CameraAngle, (angle + 1) % CameraManager::kAngleCount);
+  ASSERT_TRUE(vehicles->HasActiveVehicleGotSiren());
+  const bool siren = vehicles->IsActiveVehicleSirenOn();
+  ASSERT_TRUE(Tap(Action::IngameToggleSiren));
+  EXPECT_NE(vehicles->IsActiveVehicleSirenOn(), siren);
 
   ASSERT_TRUE(Tap(Action::IngamePause));
   EXPECT_TRUE(screens->IsScreenTopmostActive(Screen::Pause));
