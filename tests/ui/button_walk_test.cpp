@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/personalisation_manager.h"
 #include "bike/bike_control.h"
 #include "camera/camera_manager.h"
 #include "content/game_scene.h"
@@ -110,6 +111,12 @@ TEST_F(ButtonWalkTest, ThePlayerTapsFromConsentThroughTheGarageToTheRide) {
   ScreenManager* screens = ScreenManager::instance;
   ASSERT_NE(screens, nullptr);
   ASSERT_TRUE(screens->IsScreenTopmostActive(Screen::AdPersonalisation)) << "a first launch asks for consent";
+  PersonalisationManager* consent = PersonalisationManager::instance;
+  ASSERT_NE(consent, nullptr);
+  ASSERT_TRUE(consent->isPersonalisationEnabled);
+  ASSERT_TRUE(Tap(Action::AdPersonalisationTogglePersonalisation));
+  EXPECT_FALSE(consent->isPersonalisationEnabled);
+  ASSERT_TRUE(Tap(Action::AdPersonalisationTogglePersonalisation));
   ASSERT_TRUE(Tap(Action::AdPersonalisationContinuePersonalised));
   ASSERT_TRUE(RunUntilTopmost(Screen::BikeSelect, 60));
 
@@ -132,6 +139,10 @@ TEST_F(ButtonWalkTest, ThePlayerTapsFromConsentThroughTheGarageToTheRide) {
   ASSERT_TRUE(Tap(Action::RiderSelectContinue));
   ASSERT_TRUE(RunUntilTopmost(Screen::BikeSelect, 30));
 
+  ASSERT_TRUE(Tap(Action::BikeSelectContinue));
+  ASSERT_TRUE(RunUntilTopmost(Screen::LevelSelect, 30));
+  ASSERT_TRUE(Tap(Action::MenuBarBack));
+  ASSERT_TRUE(RunUntilTopmost(Screen::BikeSelect, 30));
   ASSERT_TRUE(Tap(Action::BikeSelectContinue));
   ASSERT_TRUE(RunUntilTopmost(Screen::LevelSelect, 30));
   ASSERT_TRUE(Tap(Action::MapSelectMap1));
@@ -158,6 +169,16 @@ TEST_F(ButtonWalkTest, ThePlayerTapsFromConsentThroughTheGarageToTheRide) {
   ASSERT_TRUE(Tap(Action::PauseResume));
   EXPECT_TRUE(screens->IsScreenTopmostActive(Screen::Ingame));
   EXPECT_FALSE(GameManager::Instance->IsPaused());
+
+  ASSERT_TRUE(Tap(Action::IngamePause));
+  ASSERT_TRUE(Tap(Action::PauseGarage));
+  ASSERT_TRUE(RunUntilTopmost(Screen::BikeSelect, 60)) << "back in the garage";
+  ASSERT_TRUE(Tap(Action::BikeSelectContinue));
+  ASSERT_TRUE(RunUntilTopmost(Screen::LevelSelect, 30));
+  ASSERT_TRUE(Tap(Action::MapSelectMap1));
+  ASSERT_TRUE(RunUntilTopmost(Screen::Ingame, 60 * 20)) << "a second ride";
+  EXPECT_FALSE(GameManager::Instance->IsPaused());
+  EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 }  // namespace
