@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "economy/collectable_manager.h"
+#include "platform/services.h"
+#include "services/jar_loader.h"
 #include "economy/map_selection_manager.h"
 #include "ui/button_handler.h"
 #include "ui/game_screens.h"
@@ -148,6 +150,51 @@ TEST(ButtonActionWithoutOwnersTest, EveryActionIsSafeWithNoManagers) {
     ++actions;
   }
   EXPECT_EQ(button.firedCount(), actions);
+}
+
+// A helper library that only records haptic pulses.
+class HapticRecorder final : public HelperLibrary, NativeVibration {
+ public:
+  explicit HapticRecorder(std::vector<int>& pulses) : pulses_(pulses) {}
+  bool AttachCurrentThread() override { return true; }
+  const NativeActivity* currentActivity() override { return &activity_; }
+  const NativeContext* ApplicationContext(const NativeActivity&) override { return &context_; }
+  NativeAppInfo* appInfo() override { return nullptr; }
+  NativeLocalNotifications* localNotifications() override { return nullptr; }
+  NativeSystemInfo* systemInfo() override { return nullptr; }
+  NativeToasts* toasts() override { return nullptr; }
+  NativeVibration* vibration() override { return this; }
+  void DoHapticFeedback(const NativeActivity&, const NativeContext&, int type) override { pulses_.push_back(type); }
+  void DoVibrate(const NativeContext&, int64_t, int) override {}
+  void StopVibrate() override {}
+
+ private:
+  std::vector<int>& pulses_;
+  NativeActivity activity_{"test"};
+  NativeContext context_{"com.test"};
+};
+
+TEST(ButtonHapticTest, AnActionPulsesOnceUnlessTheButtonSaysNot) {
+  std::vector<int> pulses;
+  JarLoader::Reset();
+  SetHelperLibrary(std::make_unique<HapticRecorder>(pulses));
+  {
+    Engine engine;
+    ButtonHandler& button = engine.scene().CreateObject("Button").AddComponent<ButtonHandler>();
+    button.ButtonActionType = Action::IngameCameraAngle;
+    button.CallEvent();
+    EXPECT_EQ(pulses, std::vector<int>{1});
+    button.DoHapticFeedback = false;
+    button.CallEvent();
+    EXPECT_EQ(pulses.size(), 1u) << "the action runs without a pulse";
+    EXPECT_EQ(button.firedCount(), 2);
+    button.DoHapticFeedback = true;
+    button.ButtonActionType = static_cast<Action>(33);
+    button.CallEvent();
+    EXPECT_EQ(pulses.size(), 1u) << "an unknown action does not pulse";
+  }
+  SetHelperLibrary(nullptr);
+  JarLoader::Reset();
 }
 
 }  // namespace
