@@ -1,5 +1,7 @@
 // Back, quit, popups, consent and the click lock.
 #include "ads/personalisation_manager.h"
+#include "economy/fuel_manager.h"
+#include "economy/reward_ad_manager.h"
 #include "session/game_manager.h"
 #include "ui/button_actions.h"
 #include "ui/click_lock_manager.h"
@@ -18,6 +20,17 @@ void ShowQuitPopup() {
         if (GameManager* game = GameManager::Instance) game->OpenMoreGamesLinkThenQuit();
       },
       [] { Application::Quit(); }, "QUIT & SHOW MORE GAMES", "JUST QUIT");
+}
+
+// With no advert ready the player is told so, and the reward manager then loads one.
+void WatchAdvertForCash() {
+  RewardAdManager* reward = RewardAdManager::Instance;
+  if (!reward) return;
+  if (!reward->IsRewardAdReady()) {
+    if (MessagePopupManager* popups = MessagePopupManager::Instance)
+      popups->ShowMessage("AD NOT READY!", "CHECK YOUR INTERNET CONNECTION AND TRY AGAIN LATER!");
+  }
+  reward->ShowRewardAd("reward_coins");
 }
 
 }  // namespace
@@ -52,9 +65,13 @@ bool RunMenuAction(Action action) {
     case Action::ClickLockSkip:
       if (ClickLockManager* lock = ClickLockManager::Instance) lock->SkipClickLock();
       return true;
-    // The advert reward, the refuel button and the rating prompt have no owner yet.
     case Action::IABRewardAd:
+      WatchAdvertForCash();
+      return true;
     case Action::RefuelContinue:
+      if (RefuelingButton* refuel = RefuelingButton::Instance) refuel->RefuelButtonClick();
+      return true;
+    // The rating prompt has no owner yet.
     case Action::Rating1Star:
     case Action::Rating2Star:
     case Action::Rating3Star:

@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "services/jar_loader.h"
 #include "economy/map_selection_manager.h"
+#include "economy/reward_ad_manager.h"
 #include "ui/button_handler.h"
 #include "ui/game_screens.h"
 #include "ui/message_popup_manager.h"
@@ -42,6 +43,7 @@ class ButtonActionTest : public test::UiManagersTest {
     managers->AddComponent<MiscUIManager>();
     maps = &managers->AddComponent<CountingMapSelection>();
     managers->AddComponent<FixedCollectables>();
+    reward = &managers->AddComponent<RewardAdManager>();
     BuildGameScreens(engine.scene(), GameScreensFolder());
     button = &engine.scene().CreateObject("Button").AddComponent<ButtonHandler>();
     logToken = Log::AddListener([this](LogType, std::string_view message, std::string_view) {
@@ -59,6 +61,7 @@ class ButtonActionTest : public test::UiManagersTest {
 
   MessagePopupManager* popup = nullptr;
   CountingMapSelection* maps = nullptr;
+  RewardAdManager* reward = nullptr;
   ButtonHandler* button = nullptr;
   std::vector<std::string> logged;
   int logToken = 0;
@@ -124,6 +127,20 @@ TEST_F(ButtonActionTest, LockedAndComingMapsAnswerWithTheirPopups) {
     EXPECT_EQ(body(), "MAP NOT YET AVAILABLE!\nCOMING SOON IN AN UPDATE!");
     popup->OnYesClick();
   }
+}
+
+TEST_F(ButtonActionTest, WatchingAnAdvertWithNoneReadySaysSoAndStillAsksForOne) {
+  reward->didWatchFullAd = true;
+  Press(Action::IABRewardAd);
+  EXPECT_EQ(title(), "AD NOT READY!");
+  EXPECT_EQ(body(), "CHECK YOUR INTERNET CONNECTION AND TRY AGAIN LATER!");
+  EXPECT_FALSE(reward->didWatchFullAd) << "the reward manager was asked to show one";
+  popup->OnYesClick();
+
+  ads->rewardIsReady[0] = true;
+  Press(Action::IABRewardAd);
+  EXPECT_FALSE(popup->isOpen());
+  EXPECT_EQ(reward->activeRewardAd, "reward_coins");
 }
 
 TEST_F(ButtonActionTest, QuitAsksWhetherToShowMoreGames) {
