@@ -111,6 +111,7 @@ void BuildGameScene(Engine& engine) {
   AddOtherManagers(managers);
   BuildGameScreens(scene, GameScreensFolder());
   AttachFuelUi(scene);
+  AttachSpeedometerUi(scene);
   AddGameManager(scene, session["game"], BuildMapRoots(scene, cities));
   BuildCameraRig(scene);
   BuildTrafficManager(scene, cities);

@@ -31,13 +31,6 @@ void ShowScreen(ScreenManager::ScreenType screen) {
   if (ScreenManager::instance) ScreenManager::instance->SetScreen(screen, true, true);
 }
 
-// Screens are built inactive, so the usual active-only lookup would miss them.
-GameObject* FindWidget(Scene& scene, std::string_view name) {
-  for (UiWidget* widget : scene.FindObjectsOfType<UiWidget>(true))
-    if (widget->gameObject().name() == name) return &widget->gameObject();
-  return nullptr;
-}
-
 }  // namespace
 
 void FuelManager::Awake() {
@@ -138,22 +131,22 @@ void RefuelingButton::RefuelButtonClick() {
 
 void AttachFuelUi(Scene& scene) {
   if (FuelManager* fuel = FuelManager::Instance) {
-    fuel->FuelContainer = FindWidget(scene, "FuelGauge");
-    if (GameObject* fill = FindWidget(scene, "FuelFill")) {
+    fuel->FuelContainer = FindUiObject(scene, "FuelGauge");
+    if (GameObject* fill = FindUiObject(scene, "FuelFill")) {
       fuel->FuelbarForeground = fill->GetComponent<UiWidget>();
-      if (GameObject* track = FindWidget(scene, "FuelBack"); track && fuel->FuelbarForeground)
+      if (GameObject* track = FindUiObject(scene, "FuelBack"); track && fuel->FuelbarForeground)
         fuel->FuelbarForeground->rightAnchor.target = &track->transform();
     }
     fuel->SetFuel(fuel->RemainingFuel);
   }
-  GameObject* button = FindWidget(scene, "RefuelButton");
+  GameObject* button = FindUiObject(scene, "RefuelButton");
   if (!button) {
     Log::Error("The out-of-fuel screen has no RefuelButton");
     return;
   }
   auto& refuel = button->AddComponent<RefuelingButton>();
-  if (GameObject* label = FindWidget(scene, "RefuelButtonLabel")) refuel.FuelingLabel = label->GetComponent<UiLabel>();
-  if (GameObject* icon = FindWidget(scene, "RefuelButtonIcon")) refuel.FuelingSprite = icon->GetComponent<UiSprite>();
+  if (GameObject* label = FindUiObject(scene, "RefuelButtonLabel")) refuel.FuelingLabel = label->GetComponent<UiLabel>();
+  if (GameObject* icon = FindUiObject(scene, "RefuelButtonIcon")) refuel.FuelingSprite = icon->GetComponent<UiSprite>();
 }
 
 }  // namespace vandrell

@@ -5,6 +5,7 @@
 #include "bike/bike_control.h"
 #include "bike/siren_handler.h"
 #include "camera/camera_manager.h"
+#include "economy/fuel_manager.h"
 #include "economy/map_selection_manager.h"
 #include "input/accelerometer_manager.h"
 #include "session/game_manager.h"
@@ -147,9 +148,30 @@ float VehicleManager::GetSpeed() {
 void VehicleManager::Update() {
   if (!activeBikeControl || !ScreenManager::instance || !ScreenManager::instance->IsIngame()) return;
   const float speed = std::fabs(GetSpeed());
+  if (Mathf::RoundToInt(speed) != LastSpeed) UpdateSpeedometer(speed);
   const float miles = speed / 60 / 60 * Time::deltaTime();
   TotalDriveDistance += miles;
   TotalDriveDistanceSession += miles;
+  const bool television = GameManager::Instance && GameManager::Instance->IsAndroidTVBuild;
+  if (!television && FuelManager::Instance) FuelManager::Instance->DrainFuel(miles);
+}
+
+void AttachSpeedometerUi(Scene& scene) {
+  VehicleManager* vehicles = VehicleManager::Instance;
+  if (!vehicles) return;
+  if (GameObject* label = FindUiObject(scene, "SpeedLabel")) vehicles->IngameSpeedometerLabel = label->GetComponent<UiLabel>();
+  if (GameObject* needle = FindUiObject(scene, "SpeedNeedle")) vehicles->IngameSpeedometerNeedleTransform = needle->transform();
+  vehicles->UpdateSpeedometer(0);
+}
+
+void VehicleManager::UpdateSpeedometer(float speed) {
+  LastSpeed = Mathf::RoundToInt(speed);
+  if (IngameSpeedometerLabel) IngameSpeedometerLabel->SetText(std::to_string(LastSpeed) + " MPH");
+  // 52 degrees at rest, through upright at 100 mph, to -52 at 200 mph and beyond.
+  if (IngameSpeedometerNeedleTransform) {
+    IngameSpeedometerNeedleTransform->SetLocalEulerAngles(
+        {0, 0, Mathf::Lerp(52.0f, -52.0f, Mathf::InverseLerp(0.0f, 200.0f, speed))});
+  }
 }
 
 void VehicleManager::FixedUpdate() {

@@ -45,11 +45,15 @@ class VehicleManager : public Component {
 
   float TotalDriveDistance = 0;         // miles
   float TotalDriveDistanceSession = 0;  // miles
+  int LastSpeed = -1;                   // miles per hour shown on the speedometer
+  Ref<UiLabel> IngameSpeedometerLabel;
+  Ref<Transform> IngameSpeedometerNeedleTransform;
 
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
   void FixedUpdate() override;
+  void UpdateSpeedometer(float speed);  // miles per hour
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationQuit() override;
@@ -82,5 +86,8 @@ class VehicleManager : public Component {
   void SetSiren(bool on);
   void BuildRider(BikeConfig& bike);
 };
+
+// Hooks the in-game speedometer's label and needle up to the vehicle manager.
+void AttachSpeedometerUi(Scene& scene);
 
 }  // namespace vandrell

@@ -2,6 +2,7 @@
 
 #include "content/game_scene.h"
 #include "economy/fuel_manager.h"
+#include "economy/vehicle_manager.h"
 #include "economy_fixture.h"
 #include "session/game_manager.h"
 
@@ -32,6 +33,25 @@ TEST_F(EconomySceneTest, TheGameHooksUpTheFuelUiAndPlacesTheFirstCitysCollectabl
   const CollectableData& first = collectables.collectables[static_cast<size_t>(collectables.spawnedCollectables[0])];
   ASSERT_TRUE(first.spawnedObj);
   EXPECT_TRUE(first.spawnedObj->GetComponentInChildren<Collider>(true)->isTrigger());
+}
+
+TEST_F(EconomySceneTest, TheSpeedometerShowsWholeMilesPerHourAndTurnsItsNeedle) {
+  BuildGameScene(engine());
+  VehicleManager& vehicles = *VehicleManager::Instance;
+  ASSERT_TRUE(vehicles.IngameSpeedometerLabel);
+  ASSERT_TRUE(vehicles.IngameSpeedometerNeedleTransform);
+  struct Case {
+    float mph;
+    const char* text;
+    float needle;  // degrees about z, folded into (-180, 180]
+  };
+  for (const Case c : {Case{0, "0 MPH", 52}, Case{41.6f, "42 MPH", 30.368f}, Case{100, "100 MPH", 0},
+                       Case{200, "200 MPH", -52}, Case{260, "260 MPH", -52}}) {
+    vehicles.UpdateSpeedometer(c.mph);
+    EXPECT_EQ(vehicles.IngameSpeedometerLabel->text(), c.text);
+    EXPECT_NEAR(Mathf::FixDegrees(vehicles.IngameSpeedometerNeedleTransform->localEulerAngles().z), c.needle, 0.01f)
+        << c.mph << " mph";
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/time.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 
 namespace eng {
@@ -108,6 +109,12 @@ void UiWidget::OnEnable() {
 
 void UiWidget::Start() {
   if (anchorUpdate == AnchorUpdate::OnStart) ResetAndUpdateAnchors();
+}
+
+GameObject* FindUiObject(Scene& scene, std::string_view name) {
+  for (UiWidget* widget : scene.FindObjectsOfType<UiWidget>(true))
+    if (widget->gameObject().name() == name) return &widget->gameObject();
+  return nullptr;
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/math/color.h"
 #include "platform/math/rect.h"
@@ -76,5 +77,9 @@ class UiWidget : public UiRect {
   int64_t anchoredFrame_ = -1;
   bool anchoring_ = false;  // guards cycles of widgets anchored to each other
 };
+
+// The first object carrying a widget with this name, active or not: screens are built
+// inactive, so the scene's active-only look-up would miss them.
+GameObject* FindUiObject(Scene& scene, std::string_view name);
 
 }  // namespace eng
