@@ -85,7 +85,7 @@ class ButtonHandler : public Component {
   void OnDisable() override;
   void OnControllerSelect() { CallEvent(); }
 
-  // Runs the action of ButtonActionType; the actions themselves come with the button actions.
+  // Runs the action of ButtonActionType, then the haptic pulse; unknown values are only logged.
   void CallEvent();
   int firedCount() const { return firedCount_; }
 
