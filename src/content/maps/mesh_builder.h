@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/geometry/mesh.h"
 
 namespace vandrell {
 
