@@ -5,6 +5,7 @@
 #include "ads/personalisation_manager.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
+#include "bike/skidmarks.h"
 #include "camera/camera_rig.h"
 #include "content/data_reader.h"
 #include "content/layer_table.h"
@@ -116,6 +117,7 @@ void BuildGameScene(Engine& engine) {
   BuildCameraRig(scene);
   BuildTrafficManager(scene, cities);
   AddLooseProps(scene);
+  CreateSkidmarks(scene);
 }
 
 }  // namespace vandrell
