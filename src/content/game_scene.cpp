@@ -22,7 +22,7 @@
 #include "economy/vehicle_manager.h"
 #include "input/accelerometer_manager.h"
 #include "input/input_manager.h"
-#include "input/touch_joystick.h"
+#include "input/touch_controls.h"
 #include "services/cloud_services_manager.h"
 #include "services/rating_popup_manager.h"
 #include "services/service_settings.h"
@@ -68,7 +68,6 @@ void AddOtherManagers(GameObject& managers) {
   managers.AddComponent<MiscUIManager>();
   managers.AddComponent<InputManager>();
   managers.AddComponent<AccelerometerManager>();
-  managers.AddComponent<TouchJoystick>();
   BuildGameSounds(managers.AddComponent<SoundManager>());
   AddAdverts(managers);
   managers.AddComponent<IAS_Manager>();
@@ -113,6 +112,7 @@ void BuildGameScene(Engine& engine) {
   BuildGameScreens(scene, GameScreensFolder());
   AttachFuelUi(scene);
   AttachSpeedometerUi(scene);
+  AttachTouchControls(scene);
   AddGameManager(scene, session["game"], BuildMapRoots(scene, cities));
   BuildCameraRig(scene);
   BuildTrafficManager(scene, cities);

@@ -5,6 +5,7 @@
 #include "camera/camera_manager.h"
 #include "economy/vehicle_manager.h"
 #include "input/accelerometer_manager.h"
+#include "input/control_select_manager.h"
 #include "input/input_manager.h"
 #include "services/jar_loader.h"
 #include "session/game_manager.h"
@@ -28,10 +29,13 @@ void Resume() {
   IAS_Manager::RefreshBanners(0, 1, false, nullptr);
 }
 
-// The touch-control choice has no owner yet; a controller player is told to switch to touch.
+// A controller player is told to switch to touch.
 void ChangeControls() {
   InputManager* input = InputManager::Instance;
-  if (!input || !input->IsControllerActive()) return;
+  if (!input || !input->IsControllerActive()) {
+    if (ControlSelectManager* select = ControlSelectManager::instance) select->ShowControlSelection();
+    return;
+  }
   JarLoader::DisplayToastMessage("You can only change controls while playing in touch mode!");
   const auto& controller = input->MainController();
   if (controller && controller->RefName.find("keyboard") != std::string::npos) input->ShowKeyboardControlHelpPopup();
@@ -75,11 +79,17 @@ bool RunIngameAction(Action action) {
     case Action::IngameToggleSiren:
       if (vehicles) vehicles->ToggleSiren();
       return true;
-    // The touch-control choice has no owner yet.
     case Action::ControlSelectButtons:
+      if (ControlSelectManager* select = ControlSelectManager::instance) select->SelectButtonControls();
+      return true;
     case Action::ControlSelectTilt:
+      if (ControlSelectManager* select = ControlSelectManager::instance) select->SelectTiltControls();
+      return true;
     case Action::ControlSelectLeftHanded:
+      if (ControlSelectManager* select = ControlSelectManager::instance) select->SelectLeftHandedControls();
+      return true;
     case Action::ControlSelectRightHanded:
+      if (ControlSelectManager* select = ControlSelectManager::instance) select->SelectRightHandedControls();
       return true;
     default:
       return false;

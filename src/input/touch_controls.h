@@ -1,0 +1,11 @@
+#pragma once
+// Puts the touch-control components on the widgets of the built screens: the pedals and
+// buttons of both hands, the thumb stick and the control-selection screen.
+
+#include "platform/engine.h"
+
+namespace vandrell {
+
+void AttachTouchControls(Scene& scene);
+
+}  // namespace vandrell
