@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "input/control_select_manager.h"
 #include "input/touch_joystick.h"
 #include "input/vehicle_accel_button_handler.h"
+#include "session/save_data_manager.h"
 #include "input_fixture.h"
 
 namespace vandrell::test {
@@ -111,7 +117,12 @@ class ControlSelectTest : public TouchControlsTest {
  protected:
   void SetUp() override {
     TouchControlsTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vandrell-touch-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    PlayerPrefs::Open(folder / "prefs.sqlite");
     Scene& scene = engine().scene();
+    save = &scene.CreateObject("Save").AddComponent<SaveDataManager>();
     methodStep = &scene.CreateObject("ControlMethodStep");
     handStep = &scene.CreateObject("HandedModeStep");
     handStep->SetActive(false);
@@ -125,6 +136,15 @@ class ControlSelectTest : public TouchControlsTest {
     screen.SetActive(true);
   }
 
+  void TearDown() override {
+    TouchControlsTest::TearDown();
+    PlayerPrefs::Close();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
+
+  std::filesystem::path folder;
+  SaveDataManager* save = nullptr;
   GameObject* methodStep = nullptr;
   GameObject* handStep = nullptr;
   std::vector<GameObject*> pictures;
@@ -155,6 +175,8 @@ TEST_F(ControlSelectTest, ChoosingTheHandSavesAndShowsThePause) {
     EXPECT_EQ(game->IsRightHandedMode, right);
     EXPECT_EQ(screens->shown.back(), Screen::Pause);
   }
+  const std::string stored = PlayerPrefs::GetString(SaveDataKey(SaveDataTypes::SavedData_Analytics));
+  EXPECT_TRUE(save->DecryptString(stored, AnalyticsStore{}).HasSelectedControls);
 }
 
 }  // namespace
