@@ -112,6 +112,7 @@ void BuildGameScene(Engine& engine) {
   BuildGameScreens(scene, GameScreensFolder());
   AttachFuelUi(scene);
   AttachSpeedometerUi(scene);
+  AttachRatingUi(scene);
   AttachTouchControls(scene);
   AddGameManager(scene, session["game"], BuildMapRoots(scene, cities));
   BuildCameraRig(scene);

@@ -2,6 +2,7 @@
 #include "ads/personalisation_manager.h"
 #include "economy/fuel_manager.h"
 #include "economy/reward_ad_manager.h"
+#include "services/rating_popup_manager.h"
 #include "session/game_manager.h"
 #include "ui/button_actions.h"
 #include "ui/click_lock_manager.h"
@@ -31,6 +32,20 @@ void WatchAdvertForCash() {
       popups->ShowMessage("AD NOT READY!", "CHECK YOUR INTERNET CONNECTION AND TRY AGAIN LATER!");
   }
   reward->ShowRewardAd("reward_coins");
+}
+
+void ShowDebugRatePrompt() {
+  MessagePopupManager* popups = MessagePopupManager::Instance;
+  if (!popups) return;
+  popups->ShowMessage(
+      "Debug rate prompt", "Which rating prompt would you like to preview for debugging?",
+      [] {
+        if (RatingPopupManager* rating = RatingPopupManager::instance) rating->ShowRatePromptFirst();
+      },
+      [] {
+        if (RatingPopupManager* rating = RatingPopupManager::instance) rating->ShowRatePromptRepeated();
+      },
+      "First prompt", "Second prompt");
 }
 
 }  // namespace
@@ -71,14 +86,19 @@ bool RunMenuAction(Action action) {
     case Action::RefuelContinue:
       if (RefuelingButton* refuel = RefuelingButton::Instance) refuel->RefuelButtonClick();
       return true;
-    // The rating prompt has no owner yet.
     case Action::Rating1Star:
     case Action::Rating2Star:
     case Action::Rating3Star:
     case Action::Rating4Star:
     case Action::Rating5Star:
+      if (RatingPopupManager* rating = RatingPopupManager::instance)
+        rating->SetStarLevel(int(action) - int(Action::Rating1Star) + 1);
+      return true;
     case Action::RatingSubmit:
+      if (RatingPopupManager* rating = RatingPopupManager::instance) rating->SubmitRating();
+      return true;
     case Action::RatingDebugPrompt:
+      ShowDebugRatePrompt();
       return true;
     default:
       return false;
