@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "economy/cash_manager.h"
+#include "platform/services/analytics/analytics_database.h"
+#include "services/cloud_services_manager.h"
 #include "services/cross_platform_manager.h"
 #include "services/rating_popup_manager.h"
 #include "session/save_data_manager.h"
@@ -113,12 +115,21 @@ TEST_F(RatingTest, StarsLightTheSpritesAndTheSubmitButtonShowsFromOneStar) {
     EXPECT_FLOAT_EQ(rating->innerFilledStarSprites[i]->alpha(), i < 3 ? 1.0f : 0.65f) << i;
 }
 
-TEST_F(RatingTest, LowRatingThanksWithoutOpeningAStore) {
+TEST_F(RatingTest, LowRatingFromTheSecondPromptIsLoggedAndThankedWithoutOpeningAStore) {
+  Create("Cloud").AddComponent<CloudServicesManager>();
   Build(AndroidStore::GooglePlay);
   rating->ShowScreen(true);
   rating->SetStarLevel(3);
   rating->SubmitRating();
   EXPECT_EQ(PopupTitle(), "THANKS FOR YOUR FEEDBACK!");
+  ASSERT_TRUE(RunUntilCloudReady(CloudServicesManager::IsInitialised));
+  SetAnalyticsService(nullptr);  // closes the database
+  bool logged = false;
+  for (const auto& event : ReadAnalyticsDatabase(folder_ / "analytics.sqlite").events)
+    for (const auto& parameter : event.parameters)
+      logged |= event.name == "rating_popup" && parameter.name == "rating_submit" &&
+                std::get<std::string>(parameter.value) == "repeat_3_stars";
+  EXPECT_TRUE(logged);
   EXPECT_FALSE(save->PlayerAnalytics.hasSubmittedHighRating);
   popup->OnYesClick();  // "RETURN TO GAME"
   Frames();
