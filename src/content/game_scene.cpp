@@ -91,6 +91,7 @@ void AddGameManager(Scene& scene, const DataValue& game, const MapRoots& maps) {
   manager.PreSpawnAttemptsPerCar = game["PreSpawnAttemptsPerCar"].AsInt();
   manager.MapObjects = maps.roots;
   manager.SpawnPositions = maps.spawnPoints;
+  HandTouchControlsToGame(scene, manager);
   object.SetActive(true);
 }
 

@@ -6,6 +6,7 @@
 #include "input/control_select_manager.h"
 #include "input/touch_joystick.h"
 #include "input/vehicle_accel_button_handler.h"
+#include "session/game_manager.h"
 
 namespace vandrell {
 namespace {
@@ -73,6 +74,15 @@ void AttachTouchControls(Scene& scene) {
     Log::Error("The in-game screen is missing");
   }
   AttachControlSelection(scene);
+}
+
+void HandTouchControlsToGame(Scene& scene, GameManager& game) {
+  GameObject* ingame = FindUiObject(scene, "IngameScreen");
+  if (!ingame) return;
+  if (GameObject* right = Require(*ingame, "RightHandedControls")) game.RightHandedObjects.push_back(right);
+  if (GameObject* left = Require(*ingame, "LeftHandedControls")) game.LeftHandedObjects.push_back(left);
+  for (std::string_view steer : {"RightHandedControlsSteer", "LeftHandedControlsSteer"})
+    if (GameObject* group = Require(*ingame, steer)) game.turnControls.push_back(group);
 }
 
 }  // namespace vandrell

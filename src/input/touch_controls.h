@@ -8,4 +8,8 @@ namespace vandrell {
 
 void AttachTouchControls(Scene& scene);
 
+class GameManager;
+// Gives the game manager the in-game control groups it shows per hand and per method.
+void HandTouchControlsToGame(Scene& scene, GameManager& game);
+
 }  // namespace vandrell

@@ -7,6 +7,7 @@
 #include "input/control_select_manager.h"
 #include "input/touch_joystick.h"
 #include "input/vehicle_accel_button_handler.h"
+#include "session/game_manager.h"
 
 namespace vandrell {
 namespace {
@@ -33,6 +34,16 @@ TEST_F(TouchSceneTest, TheRideScreensCarryTheTouchControls) {
   EXPECT_EQ(select->controlMethodStepContainer->name(), "ControlMethodStep");
   EXPECT_EQ(select->handedModeStepContainer->name(), "HandedModeStep");
   EXPECT_EQ(select->steeringControlButtons.size(), 2u);
+
+  // The hands swap the in-game groups; tilt hides the steering of both.
+  Transform& ingame = FindUiObject(scene, "IngameScreen")->transform();
+  auto shown = [&](const char* part) { return ingame.FindDeep(part)->gameObject().activeSelf(); };
+  GameManager& game = *GameManager::Instance;
+  game.SetHandedMode(false, false);
+  EXPECT_FALSE(shown("RightHandedControls"));
+  EXPECT_TRUE(shown("LeftHandedControls"));
+  game.SetControlMethod(GameManager::ControlMethods::Tilt);
+  EXPECT_FALSE(shown("LeftHandedControlsSteer"));
 }
 
 }  // namespace
