@@ -6,6 +6,7 @@
 #include "camera/camera_manager.h"
 #include "economy/cash_manager.h"
 #include "services/analytics_manager.h"
+#include "services/rating_popup_manager.h"
 #include "session/game_manager.h"
 #include "session/save_data_manager.h"
 #include "ui/ingame_message_manager.h"
@@ -170,6 +171,7 @@ void CollectableManager::OnCollectableCollected(int collectableId) {
   if (IngameMessageManager::Instance)
     IngameMessageManager::Instance->ShowMessage(IntText(inMap) + "/" + IntText(available) + reward.text, 5, 1, false);
   AnalyticsManager::LogEvent("collectable_collected", "id", reward.analyticsName);
+  if (RatingPopupManager* rating = RatingPopupManager::instance) rating->CheckRatePrompt(GetTotalCollected(type, -1));
   save->SaveSingle(SaveDataTypes::SavedData_Analytics);
   RemoveCollectable(collectableId);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "economy/cash_manager.h"
+#include "economy/collectable_manager.h"
 #include "platform/services/analytics/analytics_database.h"
 #include "services/cloud_services_manager.h"
 #include "services/cross_platform_manager.h"
@@ -26,8 +27,15 @@ struct LinkRecorder : RatingPopupManager {
 
 class RatingTest : public test::SessionTest {
  protected:
-  void Build(AndroidStore store) {
+  void Build(AndroidStore store, int donuts = 0) {
     GameObject& managers = Create("Managers");
+    collectables = &managers.AddComponent<CollectableManager>();
+    for (int id = 0; id < donuts; ++id) {
+      CollectableData entry;
+      entry.id = id;
+      entry.type = CollectableType::Donut;
+      collectables->collectables.push_back(entry);
+    }
     save = &managers.AddComponent<SaveDataManager>();
     managers.AddComponent<CashManager>();
     screens = &managers.AddComponent<ScreenManager>();
@@ -51,6 +59,7 @@ class RatingTest : public test::SessionTest {
   std::string PopupTitle() const { return popup->isOpen() ? popup->TitleLabel->text() : std::string(); }
   void Frames(int n = 2) { engine().RunFrames(n, 0.02f); }
 
+  CollectableManager* collectables = nullptr;
   SaveDataManager* save = nullptr;
   ScreenManager* screens = nullptr;
   MessagePopupManager* popup = nullptr;
@@ -78,6 +87,15 @@ TEST_F(RatingTest, PromptsAtTheThirdAndTenthOfAKindOnlyOncePerInstallation) {
   rating->hasRatePromptTriggeredThisSession = false;
   rating->CheckRatePrompt(20);
   EXPECT_FALSE(popup->isOpen());
+}
+
+TEST_F(RatingTest, CollectingTheThirdDonutShowsTheFirstPrompt) {
+  Build(AndroidStore::AmazonAppStore, 3);
+  collectables->OnCollectableCollected(0);
+  collectables->OnCollectableCollected(1);
+  EXPECT_FALSE(popup->isOpen());
+  collectables->OnCollectableCollected(2);
+  EXPECT_EQ(PopupTitle(), "ENJOYING THE GAME?");
 }
 
 TEST_F(RatingTest, NoSecondPromptAfterAHighRating) {
