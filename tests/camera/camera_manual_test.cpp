@@ -111,23 +111,28 @@ TEST_F(CameraTest, AGamepadInGameShowsTheHintAtOnceAndKeepsTheManualYaw) {
 TEST_F(CameraTest, ZoomAndHeightStayWithinTheirLimits) {
   Build();
   Run(0.02f);
+  using Move = void (*)(CameraManager&, float);
+  using Read = float (*)(const CameraManager&);
+  const Move zoom = [](CameraManager& m, float d) { m.MoveZoomDelta(d); };
+  const Move height = [](CameraManager& m, float d) { m.MoveHeightDelta(d); };
+  const Move garageZoom = [](CameraManager& m, float d) { m.MoveZoomDeltaGarage(d); };
+  const Move garageHeight = [](CameraManager& m, float d) { m.MoveHeightDeltaGarage(d); };
+  const Read zoomRead = [](const CameraManager& m) { return m.activeManualZoomChange(); };
+  const Read heightRead = [](const CameraManager& m) { return m.activeManualHeightChange(); };
   struct Case {
-    void (CameraManager::*move)(float);
-    float (CameraManager::*read)() const;
+    Move move;
+    Read read;
     float delta;
     float limit;
   };
-  for (Case c : {Case{&CameraManager::MoveZoomDelta, &CameraManager::activeManualZoomChange, 100, 15},
-                 Case{&CameraManager::MoveZoomDelta, &CameraManager::activeManualZoomChange, -100, -2},
-                 Case{&CameraManager::MoveHeightDelta, &CameraManager::activeManualHeightChange, -100, 5},
-                 Case{&CameraManager::MoveHeightDelta, &CameraManager::activeManualHeightChange, 100, -2},
-                 Case{&CameraManager::MoveZoomDeltaGarage, &CameraManager::activeManualZoomChange, 5, 2},
-                 Case{&CameraManager::MoveZoomDeltaGarage, &CameraManager::activeManualZoomChange, -5, -1},
-                 Case{&CameraManager::MoveHeightDeltaGarage, &CameraManager::activeManualHeightChange, 5, 0.75f},
-                 Case{&CameraManager::MoveHeightDeltaGarage, &CameraManager::activeManualHeightChange, -5, -2.5f}}) {
+  const Case cases[] = {{zoom, zoomRead, 100, 15},           {zoom, zoomRead, -100, -2},
+                        {height, heightRead, -100, 5},       {height, heightRead, 100, -2},
+                        {garageZoom, zoomRead, 5, 2},        {garageZoom, zoomRead, -5, -1},
+                        {garageHeight, heightRead, 5, 0.75f}, {garageHeight, heightRead, -5, -2.5f}};
+  for (const Case& c : cases) {
     manager->ResetManualCameraMovement(true);
-    (manager->*c.move)(c.delta);
-    EXPECT_FLOAT_EQ((manager->*c.read)(), c.limit) << c.delta;
+    c.move(*manager, c.delta);
+    EXPECT_FLOAT_EQ(c.read(*manager), c.limit) << c.delta;
   }
   // One in-game zoom step is delta x 90 x dt; the mouse wheel feeds a tenth of its steps.
   manager->ResetManualCameraMovement(true);
