@@ -1,5 +1,3 @@
-#include <stb/stb_easy_font.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -7,6 +5,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/draw2d.h"
+#include "platform/render/overlay_batch.h"
 #include "platform/services/native/desktop_parts.h"
 
 // Toasts drawn over the game and vibration as controller rumble.
@@ -18,45 +17,6 @@ constexpr float kToastBottomMargin = 60;   // pixels above the bottom edge
 constexpr float kToastPadding = 12;        // pixels around the text
 constexpr float kHapticSeconds = 0.03f;    // one short tap
 constexpr float kHapticStrength = 0.4f;    // motor strength 0..1
-
-struct Quad {
-  float x0, y0, x1, y1;
-  Color32 color;
-};
-
-void Submit(const std::vector<Quad>& quads) {
-  std::vector<Vertex2D> vertices;
-  std::vector<uint16_t> indices;
-  for (const Quad& q : quads) {
-    const auto base = static_cast<uint16_t>(vertices.size());
-    for (const Vector2 corner : {Vector2{q.x0, q.y0}, Vector2{q.x1, q.y0}, Vector2{q.x1, q.y1}, Vector2{q.x0, q.y1}})
-      vertices.push_back({corner, {0, 0}, q.color});
-    for (const int i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(base + i));
-    if (vertices.size() > 65000) break;
-  }
-  Draw2D::SetClipRect(nullptr);
-  Draw2D::Triangles(0, vertices.data(), vertices.size(), indices.data(), indices.size());
-}
-
-// The glyph quads of one line of text, scaled, with the top-left corner at (x, y).
-std::vector<Quad> TextQuads(const std::string& text, float x, float y, Color32 color) {
-  struct FontVertex {
-    float x, y, z;
-    unsigned char rgba[4];
-  };
-  std::vector<FontVertex> buffer(text.size() * 70 + 70);
-  std::string copy = text;
-  const int quadCount = stb_easy_font_print(0, 0, copy.data(), nullptr, buffer.data(),
-                                            static_cast<int>(buffer.size() * sizeof(FontVertex)));
-  std::vector<Quad> quads;
-  for (int q = 0; q < quadCount; ++q) {
-    const FontVertex& topLeft = buffer[static_cast<size_t>(q) * 4];
-    const FontVertex& bottomRight = buffer[static_cast<size_t>(q) * 4 + 2];
-    quads.push_back({x + topLeft.x * kToastTextScale, y + topLeft.y * kToastTextScale,
-                     x + bottomRight.x * kToastTextScale, y + bottomRight.y * kToastTextScale, color});
-  }
-  return quads;
-}
 
 // The first slot with a device in it, or -1.
 int MainControllerSlot() {
@@ -79,17 +39,16 @@ void HelperOverlaySystem::EnsureInCurrentEngine() {
 void HelperOverlaySystem::RenderOverlay() {
   const DesktopToasts* toasts = CurrentDesktopToasts();
   if (!toasts || !toasts->visible()) return;
-  std::string text = toasts->text();
+  const std::string& text = toasts->text();
   const Vector2 screen = Draw2D::screenSize();
-  const float width = static_cast<float>(stb_easy_font_width(text.data())) * kToastTextScale;
-  const float height = static_cast<float>(stb_easy_font_height(text.data())) * kToastTextScale;
-  const float left = (screen.x - width) / 2;
-  const float top = screen.y - kToastBottomMargin - height;
-  std::vector<Quad> quads = {{left - kToastPadding, top - kToastPadding, left + width + kToastPadding,
-                              top + height + kToastPadding, {30, 30, 30, 220}}};
-  const std::vector<Quad> glyphs = TextQuads(text, left, top, {255, 255, 255, 255});
-  quads.insert(quads.end(), glyphs.begin(), glyphs.end());
-  Submit(quads);
+  const Vector2 size = OverlayBatch::TextSize(text, kToastTextScale);
+  const float left = (screen.x - size.x) / 2;
+  const float top = screen.y - kToastBottomMargin - size.y;
+  OverlayBatch batch;
+  batch.Box(left - kToastPadding, top - kToastPadding, left + size.x + kToastPadding, top + size.y + kToastPadding,
+            {30, 30, 30, 220});
+  batch.Text(left, top, kToastTextScale, text, {255, 255, 255, 255});
+  batch.Submit();
 }
 
 void HelperOverlaySystem::AfterFrame() {
