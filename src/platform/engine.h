@@ -11,6 +11,7 @@
 #include "platform/core/secrets.h"
 #include "platform/core/time.h"
 #include "platform/core/utf8.h"
+#include "platform/core/version.h"
 #include "platform/geometry/mesh.h"
 #include "platform/math/math.h"
 #include "platform/scene/layers.h"
