@@ -26,6 +26,7 @@ struct Options {
   int map = -1;  // --map: look at one map with a free-flying camera instead of playing
   std::string screenshot;
   bool debugConsole = false;  // --debug-console: the log console open from the start
+  bool verbose = false, quiet = false;
   vandrell::SessionRecording recording;
 };
 
@@ -72,11 +73,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
   line.Text("--replay FILE", options.recording.replayFile, "Play FILE's inputs back headless and print the game state's hash");
   line.Number("--hash-every N", options.recording.hashEvery,
               "With --replay: a hash line every N frames (default 60, 0 for the end only)", 0, INT32_MAX);
+  line.Flag("-v,--verbose", options.verbose, "Log more: the stack traces of errors, on stderr and in the log file");
+  line.Flag("-q,--quiet", options.quiet, "Log only warnings and errors, on stderr and in the log file");
   line.Footer(
       "Without --headless or --offscreen a window opens; with no display to open it on, the game says so and "
       "exits with status 1. Bad options exit with status 2.");
   if (int status = line.Parse(argc, argv); status >= 0) return status;
   if (headless && offscreen) return line.Refuse("--headless and --offscreen do not go together");
+  if (options.verbose && options.quiet) return line.Refuse("--verbose and --quiet do not go together");
   if (headless) options.mode = eng::FrontEndMode::Headless;
   if (offscreen) options.mode = eng::FrontEndMode::Offscreen;
   if (options.recording.active() && (!options.dataDir.empty() || options.map >= 0 || options.scene != "game")) {
@@ -123,6 +127,10 @@ int main(int argc, char** argv) {
   frontEnd.dataDir = eng::ContentFolder().string();
   if (options.recording.active() && !options.recording.Prepare(frontEnd)) return 2;
   if (options.recording.replaying()) options.mode = frontEnd.mode;
+  eng::Log::SetLevel(options.verbose ? eng::LogLevel::Verbose
+                     : options.quiet ? eng::LogLevel::Quiet
+                                     : eng::LogLevel::Normal);
+  eng::LogFile::Open(eng::StateFolder());
   if (!eng::InstallDesktopBackends(engine, frontEnd)) return 1;
   // Headless runs keep the absent helper library, so they exercise its fallbacks.
   if (options.mode != eng::FrontEndMode::Headless) {
@@ -184,6 +192,7 @@ int main(int argc, char** argv) {
   }
   if (options.recording.active()) options.recording.Finish();
   engine.Shutdown();
+  eng::LogFile::Close();
   if (!options.screenshot.empty() && eng::Png::Read(options.screenshot).empty()) return 1;
   return 0;
 }

@@ -54,4 +54,6 @@ env -u VANDRELL_CONTENT_DIR -u VANDRELL_DATA_DIR -u XDG_DATA_HOME -u XDG_CACHE_H
   exit 1
 }
 test -s "$work/home/.local/share/vandrell/prefs.sqlite" || { echo "the installed game saved nothing"; exit 1; }
+log="$work/home/.local/state/vandrell/vandrell.log"
+head -1 "$log" | grep -q "^vandrell [0-9.]* .*started" || { echo "no log file naming the version at $log"; exit 1; }
 echo "installed game ran from $mode"
