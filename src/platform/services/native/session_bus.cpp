@@ -1,10 +1,8 @@
 #include "platform/services/native/session_bus.h"
 
-#include <condition_variable>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
-#include <thread>
+
+#include "platform/core/work_queue_thread.h"
 
 namespace eng::desktop_helper {
 namespace {
@@ -16,61 +14,10 @@ bool HasSessionBus() {
   return address && *address;
 }
 
-// One thread for every call, started with the first; at exit the call under way finishes and
-// the rest are dropped.
-class BusThread {
- public:
-  using Task = std::function<void()>;
-
-  ~BusThread() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-      tasks_.clear();
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-  }
-
-  void Post(Task task) {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-    wake_.notify_all();
-  }
-
-  void WaitIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return tasks_.empty() && !busy_; });
-  }
-
- private:
-  void Run() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-      wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
-      if (stop_) return;
-      Task task = std::move(tasks_.front());
-      tasks_.pop_front();
-      busy_ = true;
-      lock.unlock();
-      task();
-      lock.lock();
-      busy_ = false;
-      idle_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<Task> tasks_;
-  bool busy_ = false;
-  bool stop_ = false;
-  std::thread thread_;
-};
-
-BusThread& TheBusThread() {
-  static BusThread thread;
+// Calls of their own thread: a desktop slow to answer must not hold up the store, push and
+// social answers of the services' thread.
+WorkQueueThread& BusThread() {
+  static WorkQueueThread thread;
   return thread;
 }
 
@@ -81,14 +28,14 @@ void CallSessionBusInBackground(SessionBusCall call, std::function<void(bool sen
     if (done) done(false);
     return;
   }
-  TheBusThread().Post([call = std::move(call), done = std::move(done)] {
+  BusThread().Post([call = std::move(call), done = std::move(done)] {
     const bool sent = CallSessionBus(call.service.c_str(), call.path.c_str(), call.interface.c_str(),
                                      call.method.c_str(), call.appendArguments);
     if (done) done(sent);
   });
 }
 
-void WaitForSessionBusCalls() { TheBusThread().WaitIdle(); }
+void WaitForSessionBusCalls() { BusThread().Flush(); }
 
 bool CallSessionBus(const char* service, const char* path, const char* interface, const char* method,
                     const std::function<bool(DBusMessage* call)>& appendArguments) {
