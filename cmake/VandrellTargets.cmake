@@ -1,8 +1,22 @@
 # Helpers shared by every CMakeLists of the tree.
 
-# Our own code builds with warnings as errors; third-party headers come in as SYSTEM.
+# Our own code builds warning-free; third-party headers come in as SYSTEM. CI turns warnings
+# into errors (VANDRELL_WERROR); a packager's build with another compiler only warns.
 function(vandrell_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(VANDRELL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# vandrell_program(name SOURCES a.cpp [LIBS x y]): one of the programs we ship, with the
+# shared command line and an install rule into bin/.
+function(vandrell_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  vandrell_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${P_LIBS} vandrell_headers_command_line)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt, in name order,

@@ -3,7 +3,8 @@
 # none, the whole run goes under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh"
+# The test build treats warnings as errors, as CI does.
+WERROR=${WERROR:-1} "$root/scripts/setup.sh"
 build_dir=${BUILD_DIR:-$root/build}
 # The programs find the content beside themselves; a build folder elsewhere needs telling.
 export VANDRELL_CONTENT_DIR="$root/data"

@@ -1,16 +1,14 @@
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "bike/demo_ride.h"
 #include "content/game_scene.h"
 #include "content/maps/map_viewer.h"
+#include "platform/cli/command_line.h"
 #include "platform/engine.h"
 #include "platform/front_end.h"
 #include "platform/services.h"
@@ -28,143 +26,70 @@ struct Options {
   int map = -1;  // --map: look at one map with a free-flying camera instead of playing
   std::string screenshot;
   bool debugConsole = false;  // --debug-console: the log console open from the start
+  bool verbose = false, quiet = false;
   vandrell::SessionRecording recording;
 };
 
-void PrintUsage() {
-  std::puts(
-      "usage: vandrell [options]\n"
-      "  --headless         no window, no sound, scripted input (a demo ride)\n"
-      "  --offscreen        render for real without a display (SDL's offscreen driver), no sound\n"
-      "  --frames N         stop after N frames\n"
-      "  --data-dir DIR     keep saved data in DIR instead of the default folder\n"
-      "  --content-dir DIR  read the game's content (the checkout's data folder) from DIR\n"
-      "  --scene NAME       'game' (default) or 'test': a renderer viewer with primitives, a flare,\n"
-      "                     particles and a dynamic mesh\n"
-      "  --map N            look around map N (0-2 the cities, 3 the garage) with a free-flying\n"
-      "                     camera: W/S/A/D, E/Q, Shift, arrows or the right mouse button;\n"
-      "                     Tab edits lanes (pick, 1-4 edit, Ctrl+S saves data/maps/mapN_lanes.json)\n"
-      "  --screenshot FILE  write the last frame to a PNG file (window or --offscreen)\n"
-      "  --debug-console    open the log console at start; F12 saves a screen capture\n"
-      "                     beside the data folder\n"
-      "  --record FILE      play a new game (empty save folder, offline, repeatable) and write its\n"
-      "                     inputs to FILE\n"
-      "  --replay FILE      play FILE's inputs back headless and print the game state's hash\n"
-      "  --hash-every N     with --replay: a hash line every N frames (default 60, 0 for the end only)\n"
-      "  --help             show this text\n"
-      "Without --headless or --offscreen a window opens; with no display to open it on, the\n"
-      "game says so and exits with status 1. Bad options exit with status 2.");
-}
-
-// Returns 0 when parsing succeeded, else the exit status to end with.
 // A bad --data-dir is refused at once: falling back to another folder or to memory would
 // play a session whose progress silently goes somewhere else or nowhere.
-bool UsableDataDir(std::string_view dir) {
-  if (dir.empty()) {
-    std::fprintf(stderr, "vandrell: --data-dir needs a folder, not an empty value\n");
-    return false;
-  }
+std::string DataDirProblem(const std::string& dir) {
+  if (dir.empty()) return "needs a folder, not an empty value";
   const std::filesystem::path path(dir);
   std::error_code error;
   if (std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error)) {
-    std::fprintf(stderr, "vandrell: --data-dir '%.*s' is not a folder\n", int(dir.size()), dir.data());
-    return false;
+    return "'" + dir + "' is not a folder";
   }
   std::filesystem::create_directories(path, error);
   if (error || !std::filesystem::is_directory(path)) {
-    std::fprintf(stderr, "vandrell: --data-dir '%.*s' cannot be made: %s\n", int(dir.size()), dir.data(),
-                 error ? error.message().c_str() : "not a folder");
-    return false;
+    return "'" + dir + "' cannot be made: " + (error ? error.message() : "not a folder");
   }
-  return true;
+  return {};
 }
 
+std::string ContentDirProblem(const std::string& dir) {
+  return eng::IsContentFolder(dir) ? std::string() : "'" + dir + "' holds no game content (no session.json)";
+}
+
+// Returns -1 to carry on, else the exit status to end with.
 int ParseArguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    auto value = [&](std::string_view name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "vandrell: %.*s needs a value\n", int(name.size()), name.data());
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      PrintUsage();
-      return -1;
-    } else if (arg == "--headless") {
-      options.mode = eng::FrontEndMode::Headless;
-    } else if (arg == "--offscreen") {
-      options.mode = eng::FrontEndMode::Offscreen;
-    } else if (arg == "--frames") {
-      const char* text = value(arg);
-      if (!text) return 2;
-      auto [end, error] = std::from_chars(text, text + std::strlen(text), options.frames);
-      if (error != std::errc() || *end != '\0' || options.frames < 0) {
-        std::fprintf(stderr, "vandrell: --frames takes a whole number, not '%s'\n", text);
-        return 2;
-      }
-    } else if (arg == "--data-dir") {
-      const char* text = value(arg);
-      if (!text || !UsableDataDir(text)) return 2;
-      options.dataDir = text;
-    } else if (arg == "--content-dir") {
-      const char* text = value(arg);
-      if (!text) return 2;
-      if (!eng::IsContentFolder(text)) {
-        std::fprintf(stderr, "vandrell: --content-dir %s holds no game content (no session.json)\n", text);
-        return 2;
-      }
-      options.contentDir = text;
-    } else if (arg == "--scene") {
-      const char* text = value(arg);
-      if (!text) return 2;
-      options.scene = text;
-      if (options.scene != "game" && options.scene != "test") {
-        std::fprintf(stderr, "vandrell: --scene is 'game' or 'test', not '%s'\n", text);
-        return 2;
-      }
-    } else if (arg == "--map") {
-      const char* text = value(arg);
-      if (!text) return 2;
-      auto [end, error] = std::from_chars(text, text + std::strlen(text), options.map);
-      if (error != std::errc() || *end != '\0' || options.map < 0 || options.map > 3) {
-        std::fprintf(stderr, "vandrell: --map takes a map id from 0 to 3, not '%s'\n", text);
-        return 2;
-      }
-    } else if (arg == "--debug-console") {
-      options.debugConsole = true;
-    } else if (arg == "--record" || arg == "--replay") {
-      const char* text = value(arg);
-      if (!text) return 2;
-      (arg == "--record" ? options.recording.recordFile : options.recording.replayFile) = text;
-    } else if (arg == "--hash-every") {
-      const char* text = value(arg);
-      if (!text) return 2;
-      int& every = options.recording.hashEvery;
-      auto [end, error] = std::from_chars(text, text + std::strlen(text), every);
-      if (error != std::errc() || *end != '\0' || every < 0) {
-        std::fprintf(stderr, "vandrell: --hash-every takes a whole number, not '%s'\n", text);
-        return 2;
-      }
-    } else if (arg == "--screenshot") {
-      const char* text = value(arg);
-      if (!text) return 2;
-      options.screenshot = text;
-    } else {
-      std::fprintf(stderr, "vandrell: unknown option '%s' (try --help)\n", argv[i]);
-      return 2;
-    }
-  }
+  eng::CommandLine line("vandrell", "A police-motorbike game in open cities full of traffic.");
+  bool headless = false, offscreen = false;
+  line.Flag("--headless", headless, "No window, no sound, scripted input (a demo ride)");
+  line.Flag("--offscreen", offscreen, "Render for real without a display (SDL's offscreen driver), no sound");
+  line.Number("--frames N", options.frames, "Stop after N frames", 0, INT32_MAX);
+  line.Text("--data-dir DIR", options.dataDir, "Keep saved data in DIR instead of the default folder", DataDirProblem);
+  line.Text("--content-dir DIR", options.contentDir, "Read the game's content from DIR", ContentDirProblem);
+  line.Choice("--scene NAME", options.scene,
+              "'game' (default) or 'test': a renderer viewer with primitives, a flare, particles and a dynamic mesh",
+              {"game", "test"});
+  line.Number("--map N", options.map,
+              "Look around map N (0-2 the cities, 3 the garage) with a free-flying camera: W/S/A/D, E/Q, Shift, "
+              "arrows or the right mouse button; Tab edits lanes (Ctrl+S saves data/maps/mapN_lanes.json)",
+              0, 3);
+  line.Text("--screenshot FILE", options.screenshot, "Write the last frame to a PNG file (window or --offscreen)");
+  line.Flag("--debug-console", options.debugConsole, "Open the log console at start; F12 saves a screen capture");
+  line.Text("--record FILE", options.recording.recordFile,
+            "Play a new game (empty save folder, offline, repeatable) and write its inputs to FILE");
+  line.Text("--replay FILE", options.recording.replayFile, "Play FILE's inputs back headless and print the game state's hash");
+  line.Number("--hash-every N", options.recording.hashEvery,
+              "With --replay: a hash line every N frames (default 60, 0 for the end only)", 0, INT32_MAX);
+  line.Flag("-v,--verbose", options.verbose, "Log more: the stack traces of errors, on stderr and in the log file");
+  line.Flag("-q,--quiet", options.quiet, "Log only warnings and errors, on stderr and in the log file");
+  line.Footer(
+      "Without --headless or --offscreen a window opens; with no display to open it on, the game says so and "
+      "exits with status 1. Bad options exit with status 2.");
+  if (int status = line.Parse(argc, argv); status >= 0) return status;
+  if (headless && offscreen) return line.Refuse("--headless and --offscreen do not go together");
+  if (options.verbose && options.quiet) return line.Refuse("--verbose and --quiet do not go together");
+  if (headless) options.mode = eng::FrontEndMode::Headless;
+  if (offscreen) options.mode = eng::FrontEndMode::Offscreen;
   if (options.recording.active() && (!options.dataDir.empty() || options.map >= 0 || options.scene != "game")) {
-    std::fprintf(stderr, "vandrell: --record and --replay play the game from a new save folder of their own\n");
-    return 2;
+    return line.Refuse("--record and --replay play the game from a new save folder of their own");
   }
   if (!options.screenshot.empty() && options.mode == eng::FrontEndMode::Headless) {
-    std::fprintf(stderr, "vandrell: --screenshot needs a window or --offscreen; --headless draws nothing\n");
-    return 2;
+    return line.Refuse("--screenshot needs a window or --offscreen; --headless draws nothing");
   }
-  return 0;
+  return -1;
 }
 
 // The viewer's camera circles the set pieces slowly.
@@ -185,7 +110,7 @@ class OrbitCamera final : public eng::Component {
 
 int main(int argc, char** argv) {
   Options options;
-  if (int status = ParseArguments(argc, argv, options); status != 0) return status < 0 ? 0 : status;
+  if (int status = ParseArguments(argc, argv, options); status >= 0) return status;
 
   if (!options.dataDir.empty()) eng::SetPersistentDataPath(options.dataDir);
   if (!options.contentDir.empty()) eng::SetContentFolder(options.contentDir);
@@ -202,6 +127,10 @@ int main(int argc, char** argv) {
   frontEnd.dataDir = eng::ContentFolder().string();
   if (options.recording.active() && !options.recording.Prepare(frontEnd)) return 2;
   if (options.recording.replaying()) options.mode = frontEnd.mode;
+  eng::Log::SetLevel(options.verbose ? eng::LogLevel::Verbose
+                     : options.quiet ? eng::LogLevel::Quiet
+                                     : eng::LogLevel::Normal);
+  eng::LogFile::Open(eng::StateFolder());
   if (!eng::InstallDesktopBackends(engine, frontEnd)) return 1;
   // Headless runs keep the absent helper library, so they exercise its fallbacks.
   if (options.mode != eng::FrontEndMode::Headless) {
@@ -263,6 +192,7 @@ int main(int argc, char** argv) {
   }
   if (options.recording.active()) options.recording.Finish();
   engine.Shutdown();
+  eng::LogFile::Close();
   if (!options.screenshot.empty() && eng::Png::Read(options.screenshot).empty()) return 1;
   return 0;
 }

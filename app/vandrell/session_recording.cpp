@@ -10,10 +10,6 @@ namespace vandrell {
 
 namespace {
 
-#ifndef VANDRELL_BUILD_ID
-#define VANDRELL_BUILD_ID "unknown"
-#endif
-
 std::filesystem::path NewEmptyFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vandrell-session-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return {};
@@ -35,9 +31,9 @@ bool SessionRecording::Prepare(eng::FrontEndOptions& frontEnd) {
       return false;
     }
     header_ = replay_->header;
-    if (header_.build != VANDRELL_BUILD_ID) {
+    if (header_.build != eng::BuildId()) {
       std::fprintf(stderr, "vandrell: %s was recorded by build %s, this is %s; it may play out differently\n",
-                   replayFile.c_str(), header_.build.c_str(), VANDRELL_BUILD_ID);
+                   replayFile.c_str(), header_.build.c_str(), eng::BuildId().c_str());
     }
     frontEnd.mode = eng::FrontEndMode::Headless;
     frontEnd.width = header_.screenWidth;
@@ -46,7 +42,7 @@ bool SessionRecording::Prepare(eng::FrontEndOptions& frontEnd) {
       return std::make_unique<eng::ReplayInput>(frames);
     };
   } else {
-    header_.build = VANDRELL_BUILD_ID;
+    header_.build = eng::BuildId();
     header_.clock = static_cast<int64_t>(eng::WallClock::UnixWholeSeconds());
     header_.seed = static_cast<int>(header_.clock % 1'000'000'007);
     header_.screenWidth = frontEnd.width;

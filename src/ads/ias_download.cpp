@@ -220,7 +220,7 @@ Routine IAS_Manager::PreloadSlot(int jsonFileId, int slot) {
     if (!upToDate && !advert->isSelf && advert->isActive && !fetching_.count(key)) {
       const FetchMark mark(fetching_, key);
       const std::optional<std::string> cacheName = ias::CacheFileName(advert->fileName);
-      const std::optional<std::filesystem::path> path = cacheName ? Files::InDataFolder(*cacheName) : std::nullopt;
+      const std::optional<std::filesystem::path> path = cacheName ? Files::InCacheFolder(*cacheName) : std::nullopt;
       if (!path) {
         Refuse("IAS refused cache file name '" + advert->fileName.substr(0, 80) + "'");
         continue;

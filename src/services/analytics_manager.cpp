@@ -161,7 +161,8 @@ void AnalyticsManager::Awake() {
   availableToken_ = CloudServicesManager::OnCloudInitialised.Subscribe([this] {
     CloudServicesManager::OnCloudInitialised.Unsubscribe(availableToken_);
     SetUserId(CloudServicesManager::persistantUserId);
-    LogEvent(AnalyticsService::kAppOpenEvent);
+    // The build in every start, so a report can be tied to the version that made it.
+    LogEvent(AnalyticsService::kAppOpenEvent, {AnalyticsParameter{"app_version", VersionText()}});
   });
 }
 

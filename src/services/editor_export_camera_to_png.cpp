@@ -53,7 +53,7 @@ Routine EditorExportCameraToPNG::Export() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::filesystem::path path = PersistentDataPath() / ".." / CaptureFileName(local);
+  const std::filesystem::path path = PicturesFolder() / CaptureFileName(local);
   if (!Files::WriteAllBytes(path, Png::Encode(capture))) {
     Log::Error("Could not write the capture to " + path.string());
     co_return;

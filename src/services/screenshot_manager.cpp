@@ -71,7 +71,7 @@ std::string ScreenshotManager::ShareMessage() const {
 }
 
 std::string ScreenshotManager::PhotoPath(int64_t timestamp) {
-  return (PersistentDataPath() / ("SharePhoto_" + std::to_string(timestamp) + ".png")).string();
+  return (PicturesFolder() / ("SharePhoto_" + std::to_string(timestamp) + ".png")).string();
 }
 
 void ScreenshotManager::CaptureScreenshot(int x, int y, int width, int height, bool share) {

@@ -138,7 +138,7 @@ TEST_P(BannerScreensTest, NoControlSitsUnderTheBannerOnAnyBannerScreen) {
     })) << name << ": the banner shows";
     engine_->RunFrames(3, 1.0f / 60);
     auto* network = dynamic_cast<SimulatedAdNetwork*>(&CurrentAdPlatform());
-    const Vector2 pixels(float(Screen::width()), float(Screen::height()));
+    const Vector2 pixels{float(Screen::width()), float(Screen::height())};
     const Rect banner = AdPlaceholders::BannerPixels(network->visibleBanners().front(), pixels, ads_->scrDPI);
     const Rect strip = PixelRect(*strips[0]->selfWidget);
     EXPECT_GE(strip.height + 0.5f, banner.height) << name << ": the strip covers the banner";

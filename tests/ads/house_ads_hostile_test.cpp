@@ -73,12 +73,13 @@ TEST_F(HouseAdsTest, HostileCatalogueEntriesAreRefusedAndWriteNothing) {
     const std::string name = file.filename().string();
     if (name.rfind("IAS_", 0) != 0) continue;
     EXPECT_EQ(ias::CacheFileName(name.substr(4)), name) << "slot id and picture extension only: " << file;
-    EXPECT_EQ(file.parent_path(), folder_) << file;
+    EXPECT_EQ(file.parent_path(), CacheFolder()) << "posters are a cache: " << file;
   }
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "IAS_1a.png"));
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "IAS_2a.png"));
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "IAS_2b.png"));
+  EXPECT_TRUE(std::filesystem::exists(CacheFolder() / "IAS_1a.png"));
+  EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "IAS_2a.png"));
+  EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "IAS_2b.png"));
   EXPECT_FALSE(std::filesystem::exists(folder_.parent_path() / "evil.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "evil.png"));
 
   // A slot id that would be a path abandons the refresh, like any malformed id.
   server_->SetCatalogueOverride(4, R"({"slots": [)" + Entry("1/a", play + "good", images + "skycourier.png") + "]}");

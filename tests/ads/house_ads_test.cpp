@@ -40,8 +40,8 @@ TEST_F(HouseAdsTest, StartsAfterTheStoreAndShowsOnlyGamesThePlayerHasNot) {
   }
   // The images of slot 1 are cached in the data folder under their slot ids.
   for (const char* name : {"IAS_1c.png", "IAS_1d.png", "IAS_1e.png", "IAS_1f.png"})
-    EXPECT_TRUE(std::filesystem::exists(folder_ / name)) << name;
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "IAS_1a.png")) << "this game's own advert is never fetched";
+    EXPECT_TRUE(std::filesystem::exists(CacheFolder() / name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "IAS_1a.png")) << "this game's own advert is never fetched";
 }
 
 TEST_F(HouseAdsTest, OtherStoresReadTheirFileAndUnsupportedStoresStayQuiet) {
@@ -94,11 +94,11 @@ TEST_F(HouseAdsTest, CachedImagesServeTheNextRunWithoutADownload) {
   nextRun("a newer stamp", u'c');
   EXPECT_EQ(server_->imageRequests(), images + 1) << "1c again for its new stamp";
 
-  std::filesystem::remove(folder_ / "IAS_1d.png");
+  std::filesystem::remove(CacheFolder() / "IAS_1d.png");
   nextRun("a lost cache file", u'd');
   EXPECT_EQ(CountLogged(errors_, "IAS saved cached image missing!"), 1);
   EXPECT_EQ(server_->imageRequests(), images + 2) << "1d again for its lost file";
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "IAS_1d.png"));
+  EXPECT_TRUE(std::filesystem::exists(CacheFolder() / "IAS_1d.png"));
 }
 
 TEST_F(HouseAdsTest, ANewCatalogueKeepsTheRotationPosition) {

@@ -67,6 +67,9 @@ TEST_F(AnalyticsTest, CallsBeforeStartUpAreReplayedInOrderOneFrameAfterAvailabil
   AnalyticsRecords records = Records();
   EXPECT_EQ(records.EventNames(),
             (std::vector<std::string>{"app_open", "first", "screen_view", "third", "after"}));
+  const auto& version = records.events[0].parameters.at(0);
+  EXPECT_EQ(version.name, "app_version");
+  EXPECT_EQ(std::get<std::string>(version.value), VersionText()) << "the build, uncleaned";
   const auto& screen = records.events[2].parameters.at(0);
   EXPECT_EQ(screen.name, "screen_name");
   EXPECT_EQ(std::get<std::string>(screen.value), "bike_select__main_");

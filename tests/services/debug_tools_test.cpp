@@ -216,7 +216,7 @@ TEST_F(DebugLoggerTest, TheTapSequenceUnlocksTheConsoleAndZonesHaveStrictBounds)
   EXPECT_EQ(console->LogData.size(), kept) << "a disabled console records nothing";
 }
 
-TEST(EditorExportCameraToPNGTest, CapturesLandBesideTheDataFolderNamedByLocalTime) {
+TEST(EditorExportCameraToPNGTest, CapturesLandInThePicturesFolderNamedByLocalTime) {
   std::tm t{};
   t.tm_mday = 5;
   t.tm_mon = 0;
@@ -242,7 +242,7 @@ TEST(EditorExportCameraToPNGTest, CapturesLandBesideTheDataFolderNamedByLocalTim
     tool.ExportCameraToPNG();
     engine.RunFrames(2, kFrame);
     ASSERT_FALSE(tool.lastPath.empty());
-    EXPECT_EQ(std::filesystem::path(tool.lastPath).parent_path(), folder.parent_path());
+    EXPECT_EQ(std::filesystem::path(tool.lastPath).parent_path(), PicturesFolder()) << "with the photos, never loose";
     const Image capture = Png::Read(tool.lastPath);
     EXPECT_EQ(capture.width, 64);
     EXPECT_EQ(capture.height, 32);

@@ -70,7 +70,10 @@ class PhotoTest : public ::testing::Test {
     engine.scene().Destroy(&button);
   }
   bool Logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-  std::filesystem::path Photo() const { return std::filesystem::path(folder_) / ("SharePhoto_" + std::to_string(kTime) + ".png"); }
+  // With the data folder chosen, photos go to its pictures folder, never loose beside the saves.
+  std::filesystem::path Photo() const {
+    return std::filesystem::path(folder_) / "pictures" / ("SharePhoto_" + std::to_string(kTime) + ".png");
+  }
 
   Engine engine;
   test::ShareRecorder* recorder = nullptr;

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/cli/command_line.h"
 #include "platform/engine.h"
 #include "platform/tools.h"
 
@@ -77,13 +78,15 @@ bool Plot(const eng::AnalyticsRecords& r, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--plot")) {
-    std::fputs("usage: analytics_tool DATABASE [--plot OUT.png]\n", stderr);
-    return 2;
-  }
+  eng::CommandLine line("analytics_tool", "Prints the game's local analytics database as tables, or plots its events.");
+  std::string database, plot;
+  line.Text("DATABASE", database, "The analytics database (analytics.sqlite in the data folder)");
+  line.Required();
+  line.Text("--plot OUT.png", plot, "Draw the events over time into OUT.png instead of printing tables");
+  if (int status = line.Parse(argc, argv); status >= 0) return status;
   try {
-    eng::AnalyticsRecords records = eng::ReadAnalyticsDatabase(argv[1]);
-    if (argc == 4) return Plot(records, argv[3]) ? 0 : 1;
+    eng::AnalyticsRecords records = eng::ReadAnalyticsDatabase(database);
+    if (!plot.empty()) return Plot(records, plot) ? 0 : 1;
     PrintTables(records);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "analytics_tool: %s\n", e.what());

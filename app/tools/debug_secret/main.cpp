@@ -2,23 +2,24 @@
 // console unlock sequence, so the secret itself never has to be written down in the repository.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "platform/cli/command_line.h"
 #include "platform/engine.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fputs("usage: debug_secret SECRET [ITERATIONS]   (default 100000; the unlock sequence, checked on every tap, uses 5000)\n", stderr);
-    return 2;
-  }
-  const int iterations = argc == 3 ? std::atoi(argv[2]) : 100000;
-  if (iterations < 1) {
-    std::fputs("debug_secret: ITERATIONS must be a positive number\n", stderr);
-    return 2;
-  }
-  const eng::SaltedHash secret = eng::Secrets::Make(argv[1], iterations);
-  std::printf("{\"salt\": \"%s\", \"iterations\": %d, \"hash\": \"%s\"}\n", secret.saltHex.c_str(), secret.iterations,
-              secret.hashHex.c_str());
+  eng::CommandLine line("debug_secret",
+                        "Prints the salted hash entry of data/debug_tools.json for a developer command word or "
+                        "console unlock sequence.");
+  std::string secret;
+  int iterations = 100000;
+  line.Text("SECRET", secret, "The command word or unlock sequence");
+  line.Required();
+  line.Number("ITERATIONS", iterations,
+              "Hash rounds (default 100000; the unlock sequence, checked on every tap, uses 5000)", 1, 100000000);
+  if (int status = line.Parse(argc, argv); status >= 0) return status;
+  const eng::SaltedHash hash = eng::Secrets::Make(secret, iterations);
+  std::printf("{\"salt\": \"%s\", \"iterations\": %d, \"hash\": \"%s\"}\n", hash.saltHex.c_str(), hash.iterations,
+              hash.hashHex.c_str());
   return 0;
 }

@@ -3,11 +3,10 @@
 //   house_ad_server --posters FOLDER      writes the advert posters as PNG files and exits
 // The port defaults to the one of the maker's house-ad URL in the settings.
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 
-#include "content/data_reader.h"
+#include "../loopback_https/server_command_line.h"
 #include "house_ad_server.h"
 
 namespace {
@@ -29,32 +28,27 @@ int WritePosters(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string cert, key, settings, posters;
-  int port = -1;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--cert")) cert = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--key")) key = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--settings")) settings = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--port")) port = std::stoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--posters")) posters = argv[i + 1];
-  }
+  eng::CommandLine line("house_ad_server", "The house-ad server of our made-up games on 127.0.0.1.");
+  vandrell::ServerCommandLine server;
+  server.AddTo(line);
+  std::string posters;
+  line.Text("--posters FOLDER", posters, "Write the advert posters as PNG files into FOLDER and exit");
+  if (int status = line.Parse(argc, argv); status >= 0) return status;
   if (!posters.empty()) return WritePosters(posters);
-  if (cert.empty() || key.empty() || settings.empty()) {
-    std::fprintf(stderr,
-                 "usage: house_ad_server --cert FILE --key FILE --settings FILE [--port N]\n"
-                 "       house_ad_server --posters FOLDER\n");
-    return 2;
+  if (server.cert.empty() || server.key.empty() || server.settings.empty()) {
+    return line.Refuse("--cert, --key and --settings are all needed, or --posters FOLDER");
   }
-  vandrell::DataValue data = vandrell::DataValue::ReadFile(settings);
-  if (port < 0) {
-    std::string url = data["houseAds"]["makerBaseUrl"].AsString();
-    url = url.substr(url.find("://") + 3);
-    port = std::stoi(url.substr(url.rfind(':') + 1));
+  int port = 0;
+  try {
+    vandrell::DataValue data = vandrell::DataValue::ReadFile(server.settings);
+    port = server.PortFrom(data["houseAds"]["makerBaseUrl"].AsString());
+  } catch (const std::exception& e) {
+    return line.Fail(e.what());
   }
-  vandrell::HouseAdServer server({cert, key});
+  vandrell::HouseAdServer adServer({server.cert, server.key});
   std::printf("house-ad server on https://127.0.0.1:%d\n", port);
   std::fflush(stdout);
-  if (!server.Listen(port)) {
+  if (!adServer.Listen(port)) {
     std::fprintf(stderr, "house_ad_server: cannot listen on port %d with that certificate\n", port);
     return 1;
   }

@@ -6,7 +6,6 @@
 // network fault or holds fewer cars than its level entry spawns.
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "content/maps/city_generator.h"
 #include "content/maps/lane_check.h"
 #include "map_picture.h"
+#include "platform/cli/command_line.h"
 
 using namespace vandrell;
 
@@ -29,11 +29,6 @@ int RequiredCars(int mapId) {
     default:
       return 0;
   }
-}
-
-void Usage() {
-  std::fprintf(stderr,
-               "usage: lanecheck [--map N]... [--params FILE]... [--png DIR] [--scale M]\n");
 }
 
 bool CheckOne(const MapParams& params, const std::string& pngFolder, float scale) {
@@ -77,36 +72,27 @@ bool CheckOne(const MapParams& params, const std::string& pngFolder, float scale
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<MapParams> maps;
+  eng::CommandLine line("lanecheck", "Checks the lane networks of the generated cities and draws them from above.");
+  std::vector<int> mapIds;
+  std::vector<std::string> paramFiles;
   std::string pngFolder;
   float scale = 0.5f;
+  line.Numbers("--map N", mapIds, "Check map N (0-2; may be given more than once)", 0, 2);
+  line.Texts("--params FILE", paramFiles, "Check the map of a parameter FILE (may be given more than once)");
+  line.Text("--png DIR", pngFolder, "Draw each checked map as DIR/mapN.png");
+  line.Number("--scale M", scale, "Metres per pixel of the pictures (default 0.5)", 0.01f, 100.0f);
+  line.Footer("Without --map or --params it checks maps 0, 1 and 2. Exit status 1 when a map has a network fault "
+              "or holds fewer cars than its level entry spawns.");
+  if (int status = line.Parse(argc, argv); status >= 0) return status;
+  std::vector<MapParams> maps;
   try {
-    for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      const bool hasValue = i + 1 < argc;
-      if (arg == "--map" && hasValue) {
-        maps.push_back(LoadMapParams(std::atoi(argv[++i])));
-      } else if (arg == "--params" && hasValue) {
-        maps.push_back(LoadMapParams(std::filesystem::path(argv[++i])));
-      } else if (arg == "--png" && hasValue) {
-        pngFolder = argv[++i];
-      } else if (arg == "--scale" && hasValue) {
-        scale = std::strtof(argv[++i], nullptr);
-        if (!(scale > 0.0f)) {
-          Usage();
-          return 2;
-        }
-      } else {
-        Usage();
-        return 2;
-      }
-    }
+    for (int id : mapIds) maps.push_back(LoadMapParams(id));
+    for (const std::string& file : paramFiles) maps.push_back(LoadMapParams(std::filesystem::path(file)));
     if (maps.empty()) {
       for (int id = 0; id < 3; ++id) maps.push_back(LoadMapParams(id));
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "lanecheck: %s\n", e.what());
-    return 2;
+    return line.Fail(e.what());
   }
   bool allOk = true;
   for (const MapParams& params : maps) allOk = CheckOne(params, pngFolder, scale) && allOk;

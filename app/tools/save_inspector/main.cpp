@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/cli/command_line.h"
 #include "platform/engine.h"
 #include "session/nrbf_reader.h"
 #include "session/save_key.h"
@@ -66,21 +68,29 @@ std::string Json(const Nrbf::Document& doc, const Nrbf::Value& v, int depth) {
   return "null";
 }
 
-int Usage() {
-  std::fputs("usage: save_inspector DATA_DIR [--raw SavedData_Settings|SavedData_Analytics OUT_FILE]\n", stderr);
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 5) return Usage();
-  if (argc == 5 && std::string_view(argv[2]) != "--raw") return Usage();
+  eng::CommandLine line("save_inspector", "Prints both saved records of a data folder as JSON.");
+  std::string dataDir;
+  std::vector<std::string> raw;
+  line.Text("DATA_DIR", dataDir, "The game's data folder (the one holding prefs.sqlite)", [](const std::string& dir) {
+    std::error_code error;
+    return std::filesystem::is_directory(dir, error) ? std::string() : "'" + dir + "' is not a folder";
+  });
+  line.Required();
+  line.Texts("--raw RECORD OUT_FILE", raw, "Write the MS-NRBF bytes of RECORD (SavedData_Settings or SavedData_Analytics) to OUT_FILE",
+             2);
+  if (int status = line.Parse(argc, argv); status >= 0) return status;
+  const bool writeRaw = raw.size() == 2;
+  if (writeRaw && raw[0] != "SavedData_Settings" && raw[0] != "SavedData_Analytics") {
+    return line.Refuse("--raw takes SavedData_Settings or SavedData_Analytics, not '" + raw[0] + "'");
+  }
   eng::Log::SetEchoToStderr(false);
-  eng::PlayerPrefs::Open(std::filesystem::path(argv[1]) / "prefs.sqlite");
+  eng::PlayerPrefs::Open(std::filesystem::path(dataDir) / "prefs.sqlite");
   int status = 0;
   for (const char* key : {"SavedData_Settings", "SavedData_Analytics"}) {
-    if (argc == 5 && std::string_view(argv[3]) != key) continue;
+    if (writeRaw && raw[0] != key) continue;
     std::string stored = eng::PlayerPrefs::GetString(key);
     try {
       std::vector<uint8_t> bytes = SaveText::Decode(stored, kSaveEncryptionKey, 500);
@@ -89,11 +99,11 @@ int main(int argc, char** argv) {
         continue;
       }
       Nrbf::Document doc = Nrbf::Read(bytes);
-      if (argc == 5) {
+      if (writeRaw) {
         bytes.resize(doc.bytesRead);
         // The file layer reads relative paths against the data folder; a shell user means the
         // working directory.
-        const std::filesystem::path out = std::filesystem::absolute(argv[4]);
+        const std::filesystem::path out = std::filesystem::absolute(raw[1]);
         if (!eng::Files::WriteAllBytes(out, bytes)) {
           std::fprintf(stderr, "cannot write %s\n", out.c_str());
           return 1;

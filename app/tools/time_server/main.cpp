@@ -2,35 +2,33 @@
 //   time_server --cert server.pem --key server.key --settings data/services.json [--port N]
 // The port defaults to the one of the game's time-server URL in the settings.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "content/data_reader.h"
+#include "../loopback_https/server_command_line.h"
 #include "time_server.h"
 
 int main(int argc, char** argv) {
-  std::string cert, key, settings;
-  int port = -1;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--cert")) cert = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--key")) key = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--settings")) settings = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--port")) port = std::stoi(argv[i + 1]);
+  eng::CommandLine line("time_server", "The game's trusted-time server on 127.0.0.1.");
+  vandrell::ServerCommandLine server;
+  server.AddTo(line);
+  if (int status = line.Parse(argc, argv); status >= 0) return status;
+  if (server.cert.empty() || server.key.empty() || server.settings.empty()) {
+    return line.Refuse("--cert, --key and --settings are all needed");
   }
-  if (cert.empty() || key.empty() || settings.empty()) {
-    std::fprintf(stderr, "usage: time_server --cert FILE --key FILE --settings FILE [--port N]\n");
-    return 2;
+  int port = 0;
+  std::string validationKey;
+  try {
+    vandrell::DataValue data = vandrell::DataValue::ReadFile(server.settings);
+    port = server.PortFrom(data["timeServer"]["baseUrl"].AsString());
+    validationKey = data["timeServer"]["validationKey"].AsString();
+  } catch (const std::exception& e) {
+    return line.Fail(e.what());
   }
-  vandrell::DataValue data = vandrell::DataValue::ReadFile(settings);
-  if (port < 0) {
-    const std::string& url = data["timeServer"]["baseUrl"].AsString();
-    port = std::stoi(url.substr(url.rfind(':') + 1));
-  }
-  vandrell::TimeServer server({cert, key, data["timeServer"]["validationKey"].AsString(), {}});
+  vandrell::TimeServer timeServer({server.cert, server.key, validationKey, {}});
   std::printf("time server on https://127.0.0.1:%d\n", port);
   std::fflush(stdout);
-  if (!server.Listen(port)) {
-    std::fprintf(stderr, "time server: cannot listen on port %d with that certificate\n", port);
+  if (!timeServer.Listen(port)) {
+    std::fprintf(stderr, "time_server: cannot listen on port %d with that certificate\n", port);
     return 1;
   }
   return 0;

@@ -23,6 +23,7 @@ struct LogState {
   std::vector<ListenerEntry> listeners;
   int nextId = 1;
   bool echo = true;
+  LogLevel level = LogLevel::Normal;
 };
 
 LogState& State() {
@@ -76,24 +77,48 @@ std::string Log::CurrentStackTrace(int skipFrames) {
   return trace;
 }
 
+std::string Log::Format(LogType type, std::string_view message) {
+  std::string line;
+  if (type != LogType::Log) {
+    line += '[';
+    line += TypeTag(type);
+    line += "] ";
+  }
+  line += message;
+  return line;
+}
+
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
   std::vector<ListenerEntry> listeners;
   bool echo;
+  LogLevel level;
   {
     std::lock_guard lock(State().mutex);
     listeners = State().listeners;
     echo = State().echo;
+    level = State().level;
   }
-  if (echo) {
-    if (type == LogType::Log) {
-      std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-    } else {
-      std::fprintf(stderr, "[%s] %.*s\n", TypeTag(type), static_cast<int>(message.size()),
-                   message.data());
+  if (echo && (type != LogType::Log || level != LogLevel::Quiet)) {
+    const std::string line = Format(type, message);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (level == LogLevel::Verbose && !stackTrace.empty()) {
+      std::fprintf(stderr, "%.*s", static_cast<int>(stackTrace.size()), stackTrace.data());
     }
   }
   for (auto& entry : listeners) entry.fn(type, message, stackTrace);
 }
+
+void Log::SetLevel(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().level = level;
+}
+
+LogLevel Log::Level() {
+  std::lock_guard lock(State().mutex);
+  return State().level;
+}
+
+bool Log::Shows(LogType type) { return type != LogType::Log || Level() != LogLevel::Quiet; }
 
 void Log::Info(std::string_view message) { Write(LogType::Log, message, {}); }
 void Log::Warning(std::string_view message) { Write(LogType::Warning, message, {}); }

@@ -11,6 +11,11 @@ namespace eng {
 
 enum class LogType { Error, Assert, Warning, Log, Exception };
 
+// How much of the log reaches stderr and the log file (listeners always hear every line):
+// Quiet keeps warnings and errors, Normal adds the info lines, Verbose adds the stack traces of
+// errors, asserts and exceptions.
+enum class LogLevel { Quiet, Normal, Verbose };
+
 // The engine's log. Every line goes to stderr and to each listener; errors, asserts and
 // exceptions carry a stack trace of the caller.
 class Log {
@@ -29,6 +34,13 @@ class Log {
 
   // Stderr echo can be silenced for noisy tests; listeners always hear.
   static void SetEchoToStderr(bool on);
+
+  static void SetLevel(LogLevel level);
+  static LogLevel Level();
+  // Whether a line of this type is written out at the current level.
+  static bool Shows(LogType type);
+  // The line as stderr and the log file write it: "[error] message" ("message" for info).
+  static std::string Format(LogType type, std::string_view message);
 
   static std::string CurrentStackTrace(int skipFrames = 1);
   // The readable C++ name of a type ("std::runtime_error"), or its raw name when that fails.

@@ -3,10 +3,25 @@
 #include <SDL2/SDL.h>
 
 #include "platform/core/log.h"
+#include "platform/desktop/app_icon.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
 
 namespace eng {
+namespace {
+
+// The same drawing as the installed icons, so the task bar shows it even when the game runs
+// from a build folder with no icon theme entry.
+void SetIcon(SDL_Window* window) {
+  Image icon = DrawAppIcon(64);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                            icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
 
 std::shared_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height, bool offscreen,
                                            bool vsync, bool fullScreen) {
@@ -33,6 +48,7 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
+  SetIcon(w->window_);
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     Log::Error(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());

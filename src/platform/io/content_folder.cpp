@@ -15,10 +15,14 @@ std::mutex gMutex;
 std::filesystem::path gExplicit;
 std::filesystem::path gFound;  // the walk's answer, kept: the program does not move
 
+// An installed program finds ../share/vandrell beside its bin/; a build inside the checkout
+// finds the nearest data/ above it.
 std::filesystem::path FindNearExecutable() {
   std::error_code error;
   std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
   if (error) return {};
+  const std::filesystem::path installed = folder.parent_path() / "share" / "vandrell";
+  if (IsContentFolder(installed)) return installed;
   for (; !folder.empty(); folder = folder.parent_path()) {
     if (IsContentFolder(folder / "data")) return folder / "data";
     if (folder == folder.root_path()) break;
@@ -40,8 +44,8 @@ std::filesystem::path ContentFolder() {
   if (gFound.empty()) gFound = FindNearExecutable();
   if (gFound.empty()) {
     throw std::runtime_error(
-        "The game's content folder was not found beside the program: pass --content-dir DIR or set "
-        "VANDRELL_CONTENT_DIR to the checkout's data folder");
+        "The game's content folder was not found beside the program (../share/vandrell, or a data "
+        "folder above it): pass --content-dir DIR or set VANDRELL_CONTENT_DIR to the content folder");
   }
   return gFound;
 }

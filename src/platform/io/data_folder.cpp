@@ -41,6 +41,11 @@ std::filesystem::path PersistentDataPath() {
   return path;
 }
 
+bool PersistentDataPathChosen() {
+  std::lock_guard lock(gMutex);
+  return !gExplicitPath.empty() || NonEmptyEnv(kDataDirVariable) != nullptr;
+}
+
 void SetPersistentDataPath(const std::filesystem::path& path) {
   std::lock_guard lock(gMutex);
   gExplicitPath = path;

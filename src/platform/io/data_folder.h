@@ -13,4 +13,8 @@ std::filesystem::path PersistentDataPath();
 // An explicit folder wins over the environment; an empty path forgets the explicit choice.
 void SetPersistentDataPath(const std::filesystem::path& path);
 
+// True when the folder was chosen (SetPersistentDataPath or VANDRELL_DATA_DIR) rather than
+// taken from the desktop's defaults.
+bool PersistentDataPathChosen();
+
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/io/data_folder.h"
+#include "platform/io/user_folders.h"
 
 namespace eng::Files {
 
@@ -118,10 +119,21 @@ std::optional<std::string> SafeFileName(std::string_view name) {
   return std::string(name);
 }
 
-std::optional<std::filesystem::path> InDataFolder(std::string_view name) {
+namespace {
+
+template <class Folder>
+std::optional<std::filesystem::path> InFolder(Folder folder, std::string_view name) {
   std::optional<std::string> safe = SafeFileName(name);
   if (!safe) return std::nullopt;
-  return PersistentDataPath() / *safe;
+  return folder() / *safe;
 }
+
+}  // namespace
+
+std::optional<std::filesystem::path> InDataFolder(std::string_view name) {
+  return InFolder(PersistentDataPath, name);
+}
+
+std::optional<std::filesystem::path> InCacheFolder(std::string_view name) { return InFolder(CacheFolder, name); }
 
 }  // namespace eng::Files

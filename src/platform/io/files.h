@@ -32,5 +32,7 @@ std::optional<std::string> SafeFileName(std::string_view name);
 
 // PersistentDataPath() / name, or nullopt when name is not a SafeFileName.
 std::optional<std::filesystem::path> InDataFolder(std::string_view name);
+// The same in CacheFolder() (user_folders.h), for what can be fetched again.
+std::optional<std::filesystem::path> InCacheFolder(std::string_view name);
 
 }  // namespace eng::Files

@@ -22,8 +22,7 @@ constexpr int kBusyTimeoutMs = 2000;
 constexpr const char* kSetupSql[] = {
     "PRAGMA journal_mode=WAL",
     "PRAGMA synchronous=NORMAL",
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
-    " WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
 };
 
 // Codes that say the file itself is damaged. Permission, read-only and can't-open codes are

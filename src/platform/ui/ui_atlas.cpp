@@ -85,7 +85,6 @@ struct SpriteRecipe {
   std::vector<Layer> layers;
 };
 
-const Color32 kWhite{255, 255, 255, 255};
 const Color32 kButtonFace{236, 236, 236, 255};
 const Color32 kButtonEdge{255, 255, 255, 255};
 const Color32 kGood{120, 214, 96, 255};

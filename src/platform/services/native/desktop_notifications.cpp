@@ -42,10 +42,13 @@ bool AppendNotifyArguments(DBusMessage* message, const std::string& appName, con
 
 }  // namespace
 
-bool SendDesktopNotification(const std::string& appName, const std::string& title, const std::string& body) {
-  return CallSessionBus(kService, kPath, kService, "Notify", [&](DBusMessage* call) {
+void SendDesktopNotification(const std::string& appName, const std::string& title, const std::string& body,
+                             std::function<void(bool sent)> done) {
+  SessionBusCall notify{kService, kPath, kService, "Notify", {}};
+  notify.appendArguments = [appName, title, body](DBusMessage* call) {
     return AppendNotifyArguments(call, appName, title, body);
-  });
+  };
+  CallSessionBusInBackground(std::move(notify), std::move(done));
 }
 
 void DesktopNotifications::CreateNotificationGroup(const NativeContext&, const std::string&, const std::string&) {
@@ -85,8 +88,10 @@ void DesktopNotifications::DeliverDue() {
     return true;
   });
   for (const Pending& p : due) {
-    if (!SendDesktopNotification(kAppName, p.title, p.body))
-      Log::Info("Notification " + std::to_string(p.id) + ": " + p.title + " - " + p.body);
+    const std::string line = "Notification " + std::to_string(p.id) + ": " + p.title + " - " + p.body;
+    SendDesktopNotification(kAppName, p.title, p.body, [line](bool sent) {
+      if (!sent) Log::Info(line);
+    });
   }
 }
 

@@ -3,6 +3,7 @@
 // The pieces of the desktop helper library, one per library class.
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -127,11 +128,11 @@ class DesktopShare final : public NativeShare {
 
 // "file://" and the absolute path, with every byte outside the unreserved set and "/" escaped.
 std::string FileUri(const std::string& absolutePath);
-// True when a file manager on the session bus took the call; false (nothing sent) without one.
-bool ShowInFileManager(const std::string& absolutePath);
-
-// True when the desktop's notification service took it; false (nothing sent) without one.
-bool SendDesktopNotification(const std::string& appName, const std::string& title, const std::string& body);
+// Both calls go to the session bus's own thread (session_bus.h), so the game never waits for
+// the desktop; done hears whether a file manager, or the notification service, took the call.
+void ShowInFileManager(const std::string& absolutePath, std::function<void(bool shown)> done);
+void SendDesktopNotification(const std::string& appName, const std::string& title, const std::string& body,
+                             std::function<void(bool sent)> done);
 
 // The parts of the current desktop library the overlay serves; null when none is current.
 DesktopToasts* CurrentDesktopToasts();

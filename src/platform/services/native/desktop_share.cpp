@@ -31,9 +31,9 @@ std::string FileUri(const std::string& absolutePath) {
   return uri;
 }
 
-bool ShowInFileManager(const std::string& absolutePath) {
-  const std::string uri = FileUri(absolutePath);
-  return CallSessionBus(kFileManager, kFileManagerPath, kFileManager, "ShowItems", [&](DBusMessage* call) {
+void ShowInFileManager(const std::string& absolutePath, std::function<void(bool shown)> done) {
+  SessionBusCall show{kFileManager, kFileManagerPath, kFileManager, "ShowItems", {}};
+  show.appendArguments = [uri = FileUri(absolutePath)](DBusMessage* call) {
     const char* item = uri.c_str();
     const char* startupId = "";
     DBusMessageIter args, items;
@@ -42,7 +42,8 @@ bool ShowInFileManager(const std::string& absolutePath) {
            dbus_message_iter_append_basic(&items, DBUS_TYPE_STRING, &item) &&
            dbus_message_iter_close_container(&args, &items) &&
            dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &startupId);
-  });
+  };
+  CallSessionBusInBackground(std::move(show), std::move(done));
 }
 
 void DesktopShare::StartShare(const NativeActivity&, const NativeContext& context, const ShareIntent& intent) {
@@ -56,7 +57,9 @@ void DesktopShare::StartShare(const NativeActivity&, const NativeContext& contex
     throw std::runtime_error("no file to share at " + intent.streamPath);
   }
   toasts_.Show(context, "Photo saved to " + file.string(), kLongToast);
-  if (!ShowInFileManager(file.string())) Log::Info("No file manager on the session bus to show " + file.string());
+  ShowInFileManager(file.string(), [shown = file.string()](bool sent) {
+    if (!sent) Log::Info("No file manager on the session bus to show " + shown);
+  });
 }
 
 }  // namespace eng::desktop_helper

@@ -2,17 +2,44 @@
 
 #include <cstdlib>
 
+#include "platform/core/work_queue_thread.h"
+
 namespace eng::desktop_helper {
 namespace {
 
 constexpr int kReplyTimeoutMilliseconds = 2000;
 
+bool HasSessionBus() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  return address && *address;
+}
+
+// Calls of their own thread: a desktop slow to answer must not hold up the store, push and
+// social answers of the services' thread.
+WorkQueueThread& BusThread() {
+  static WorkQueueThread thread;
+  return thread;
+}
+
 }  // namespace
+
+void CallSessionBusInBackground(SessionBusCall call, std::function<void(bool sent)> done) {
+  if (!HasSessionBus()) {
+    if (done) done(false);
+    return;
+  }
+  BusThread().Post([call = std::move(call), done = std::move(done)] {
+    const bool sent = CallSessionBus(call.service.c_str(), call.path.c_str(), call.interface.c_str(),
+                                     call.method.c_str(), call.appendArguments);
+    if (done) done(sent);
+  });
+}
+
+void WaitForSessionBusCalls() { BusThread().Flush(); }
 
 bool CallSessionBus(const char* service, const char* path, const char* interface, const char* method,
                     const std::function<bool(DBusMessage* call)>& appendArguments) {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (!address || !*address) return false;
+  if (!HasSessionBus()) return false;
   DBusError error;
   dbus_error_init(&error);
   // A private connection: the shared one would belong to whoever else uses the bus here.

@@ -1,71 +1,15 @@
 #include "platform/services/store/service_thread.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-
 #include "platform/core/lockstep.h"
+#include "platform/core/work_queue_thread.h"
 
 namespace eng {
 namespace {
 
-class Worker {
- public:
-  static Worker& Get() {
-    static Worker worker;
-    return worker;
-  }
-
-  void Add(std::function<void()> work) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(work));
-    }
-    wake_.notify_all();
-  }
-
-  void Flush() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
-  }
-
-  ~Worker() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-      queue_.clear();
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-
- private:
-  Worker() : thread_([this] { Loop(); }) {}
-
-  void Loop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      if (stop_) return;
-      std::function<void()> work = std::move(queue_.front());
-      queue_.pop_front();
-      busy_ = true;
-      lock.unlock();
-      work();
-      lock.lock();
-      busy_ = false;
-      if (queue_.empty()) idle_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<std::function<void()>> queue_;
-  bool busy_ = false;
-  bool stop_ = false;
-  std::thread thread_;
-};
+WorkQueueThread& Worker() {
+  static WorkQueueThread worker;
+  return worker;
+}
 
 }  // namespace
 
@@ -75,8 +19,8 @@ void ServiceThread::Run(std::function<void()> work) {
     work();
     return;
   }
-  Worker::Get().Add(std::move(work));
+  Worker().Post(std::move(work));
 }
-void ServiceThread::Flush() { Worker::Get().Flush(); }
+void ServiceThread::Flush() { Worker().Flush(); }
 
 }  // namespace eng
