@@ -1,5 +1,5 @@
-// The workshop's paints, wheel sets and underglows from data/workshop.json, with the wheel and
-// underglow parts built from the built-in shapes.
+// The workshop's paints, wheel sets and underglows from data/workshop.json: wheels from the wheel
+// models, underglow parts from the built-in shapes.
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
@@ -34,14 +34,16 @@ void ReadRequirements(const DataValue& d, T& item) {
   item.requiredJumps = d["requiredJumps"].AsInt(0, 10'000);
 }
 
-// A wheel of radius 1 (fitted copies are scaled to the bike's wheel), lying across the bike.
-GameObject& BuildWheel(Scene& scene, Transform& root, const std::string& name, const Color& rim, const Color& tyre) {
+// A wheel of radius 1 (fitted copies are scaled to the bike's wheel) from a wheel model, its
+// rim and tyre slots in the set's colours.
+GameObject& BuildWheel(Scene& scene, Transform& root, const std::string& name, const Model& model, const Color& rim,
+                       const Color& tyre) {
   GameObject& wheel = Node(scene, root, name, Vector3::zero);
-  GameObject& shape = Node(scene, wheel.transform(), "Fitted", Vector3::zero, Quaternion::Euler(0, 0, 90));
-  Transform& t = shape.transform();
-  Part(scene, t, "Tyre", Meshes::Cylinder(), Vector3::zero, {2, 0.17f, 2}, tyre);
-  Part(scene, t, "Rim", Meshes::Cylinder(), Vector3::zero, {1.3f, 0.19f, 1.3f}, rim);
-  Part(scene, t, "Hub", Meshes::Cylinder(), Vector3::zero, {0.35f, 0.24f, 0.35f}, {0.75f, 0.76f, 0.78f, 1});
+  GameObject& shape = Node(scene, wheel.transform(), "Fitted", Vector3::zero);
+  std::vector<Material>& materials = AddModelPart(scene, shape.transform(), model, "Wheel").GetComponent<MeshRenderer>()->materials();
+  const ModelNode& node = *model.Find("Wheel");
+  for (int slot : model.SlotsNamed(node, "Rim")) materials[size_t(slot)].color = rim;
+  for (int slot : model.SlotsNamed(node, "Tyre")) materials[size_t(slot)].color = tyre;
   return wheel;
 }
 
@@ -88,11 +90,14 @@ void BuildWorkshopCatalogue(Scene& scene, VehicleManager& vehicles) {
   vehicles.wheelUpgrades.clear();
   for (size_t i = 0; i < wheels.Size(kMaxItems); ++i) {
     const DataValue& d = wheels[i];
-    ExpectKeys(d, keysWith({"name", "rim", "tyre", "previewSprite"}), "wheel set " + std::to_string(i));
+    ExpectKeys(d, keysWith({"name", "model", "rim", "tyre", "previewSprite"}), "wheel set " + std::to_string(i));
     WheelUpgradeData& set = vehicles.wheelUpgrades.emplace_back();
     const std::string name = "Wheels_" + d["name"].AsString();
-    set.frontWheelTemplateObj = BuildWheel(scene, root.transform(), name + "_Front", ColorOf(d["rim"]), ColorOf(d["tyre"]));
-    set.rearWheelTemplateObj = BuildWheel(scene, root.transform(), name + "_Rear", ColorOf(d["rim"]), ColorOf(d["tyre"]));
+    const ModelPtr model = Models::Get(d["model"].AsString());
+    const Color rim = ColorOf(d["rim"]);
+    const Color tyre = ColorOf(d["tyre"]);
+    set.frontWheelTemplateObj = BuildWheel(scene, root.transform(), name + "_Front", *model, rim, tyre);
+    set.rearWheelTemplateObj = BuildWheel(scene, root.transform(), name + "_Rear", *model, rim, tyre);
     set.previewSpriteName = d["previewSprite"].AsString();
     set.previewColor = ColorOf(d["rim"]);
     ReadRequirements(d, set);
