@@ -88,5 +88,38 @@ TEST_F(ModelCatalogue, EachWheelSetColoursItsModelsRimAndTyre) {
   EXPECT_GE(styles.size(), 2u) << "spoked and cast wheels";
 }
 
+// A rider model is a rigid skin: one piece per bone of the rider template (the bodies the
+// ragdoll moves) and per limb end, each hung on its own bone, and nothing the template lacks.
+TEST_F(ModelCatalogue, RiderModelsSkinEveryBoneOfTheRiderTemplate) {
+  const DataValue data = DataValue::ReadFile(eng::ContentFolder() / "bikes" / "bikes.json");
+  ASSERT_GE(vehicles->riders.size(), 3u);
+  std::set<std::string> models;
+  for (size_t i = 0; i < vehicles->riders.size(); ++i) {
+    SCOPED_TRACE(data["riders"][i]["name"].AsString());
+    const ModelPtr model = Models::Get(data["riders"][i]["model"].AsString());
+    models.insert(model->name);
+    const Transform& root = vehicles->riders[i]->transform();
+    std::vector<const Transform*> bones;
+    for (Rigidbody* body : root.gameObject().GetComponentsInChildren<Rigidbody>(true)) bones.push_back(&body->transform());
+    ASSERT_EQ(bones.size(), 11u) << "the ragdoll's bones";
+    for (const char* end : {"WristL", "WristR", "AnkleL", "AnkleR"}) bones.push_back(root.FindDeep(end));
+    std::set<std::string> names;
+    for (const Transform* bone : bones) {
+      ASSERT_NE(bone, nullptr);
+      const std::string name = bone->gameObject().name();
+      names.insert(name);
+      const ModelNode* node = model->Find(name);
+      ASSERT_TRUE(node && node->mesh) << model->name << " has no piece for " << name;
+      const Transform* shape = bone->Find("Shape");
+      ASSERT_NE(shape, nullptr) << name;
+      const MeshRenderer* skin = shape->gameObject().GetComponentInChildren<MeshRenderer>(true);
+      ASSERT_NE(skin, nullptr) << name;
+      EXPECT_EQ(skin->meshFilter()->mesh(), node->mesh) << name << " wears another bone's piece";
+    }
+    for (const ModelNode& node : model->nodes) EXPECT_TRUE(names.count(node.name)) << model->name << ": stray " << node.name;
+  }
+  EXPECT_EQ(models.size(), vehicles->riders.size()) << "each rider looks like themself";
+}
+
 }  // namespace
 }  // namespace vandrell
