@@ -17,6 +17,7 @@ class ModelScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(test::InstallOffscreenGame(engine_));
+    PhysicsWorld::Install(engine_);
     ApplyLayerTable();
     Scene& scene = engine_.scene();
     GameObject& managers = scene.CreateObject("Managers");
@@ -27,6 +28,7 @@ class ModelScreenshot : public ::testing::Test {
     floor.AddComponent<MeshFilter>(Meshes::Plane());
     floor.AddComponent<MeshRenderer>().SetColor({0.45f, 0.47f, 0.5f, 1});
     floor.transform().SetLocalScale({4, 1, 4});
+    floor.AddComponent<BoxCollider>(Vector3(10, 1, 10), Vector3(0, -0.5f, 0));
     GameObject& sun = scene.CreateObject("Sun");
     sun.transform().SetRotation(Quaternion::Euler(45, -40, 0));
     sun.AddComponent<Light>();
@@ -76,6 +78,34 @@ TEST_F(ModelScreenshot, BikesAndRidersStandInTheirModels) {
   const Image standing = test::ShootFrame(engine_, VANDRELL_SCREENSHOT_DIR, "models_riders.png");
   for (GameObject* rider : riders)
     EXPECT_TRUE(Drawn(standing, *view, rider->transform().FindDeep("Spine")->position() + Vector3::up * 0.2f, floor));
+  engine_.Shutdown();
+}
+
+// Thrown off: the skin goes where the ragdoll's bodies fall, and lies on the floor with them.
+TEST_F(ModelScreenshot, ARiderLyingAfterACrashWearsTheSkin) {
+  GameObject& rider = engine_.scene().Instantiate(vehicles->riders[0]->gameObject(), Vector3(0, 1.3f, 0),
+                                                  Quaternion::Euler(0, 70, 0));
+  rider.GetComponent<Animator>()->SetEnabled(false);
+  for (Rigidbody* body : rider.GetComponentsInChildren<Rigidbody>()) {
+    body->SetIsKinematic(false);
+    body->SetVelocity({5, 1, 0});  // thrown sideways off a bike
+  }
+  for (Collider* collider : rider.GetComponentsInChildren<Collider>()) collider->SetEnabled(true);
+  engine_.RunFrames(150, 1.0f / 60);
+  const Transform& pelvis = *rider.transform().FindDeep("Pelvis");
+  const Transform& head = *rider.transform().FindDeep("Head");
+  EXPECT_LT(pelvis.position().y, 0.45f) << "down on the floor";
+  EXPECT_LT(head.position().y, 0.7f);
+  // The head's piece is where the head bone is.
+  const MeshRenderer* helmet = head.Find("Shape")->gameObject().GetComponentInChildren<MeshRenderer>();
+  EXPECT_LT(Vector3::Distance(helmet->bounds().center, head.TransformPoint({0, 0.13f, 0})), 0.15f);
+
+  view->transform().SetPosition(pelvis.position() + Vector3(1.2f, 1.4f, -1.8f));
+  view->transform().LookAt(pelvis.position());
+  const Image frame = test::ShootFrame(engine_, VANDRELL_SCREENSHOT_DIR, "models_rider_crashed.png");
+  const Color32 floor = frame.GetPixel(4, frame.height - 4);
+  EXPECT_TRUE(Drawn(frame, *view, pelvis.position(), floor));
+  EXPECT_TRUE(Drawn(frame, *view, head.position() + head.up() * 0.13f, floor));
   engine_.Shutdown();
 }
 

@@ -136,12 +136,12 @@ def steer(bike, m):
 def build(out):
     with open(k.data_file("bikes", "bikes.json")) as f:
         bikes = json.load(f)["bikes"]
-    for bike, style, name in zip(bikes, STYLES, FILES):
-        k.reset()
+
+    def one(bike, style):
         m = materials(bike)
         body(bike, style, m)
         steer(bike, m)
-        k.export(os.path.join(out, name + ".glb"))
+    k.build_each(bikes, STYLES, FILES, out, one)
 
 
 if __name__ == "__main__":

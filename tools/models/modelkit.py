@@ -207,3 +207,11 @@ def tapered_box(center, bottom, top, mat, top_shift=0.0):
     obj = bpy.data.objects.new("tapered", mesh)
     bpy.context.scene.collection.objects.link(obj)
     return _finish(obj, mat, smooth=False)
+
+
+def build_each(entries, styles, files, out, builder):
+    """One model per catalogue entry: a fresh scene, the entry's style, written as its file."""
+    for entry, style, name in zip(entries, styles, files):
+        reset()
+        builder(entry, style)
+        export(os.path.join(out, name + ".glb"))

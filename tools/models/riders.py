@@ -133,12 +133,12 @@ PARTS = {"Pelvis": pelvis, "Spine": spine, "Head": head,
 def build(out):
     with open(k.data_file("bikes", "bikes.json")) as f:
         riders = json.load(f)["riders"]
-    for rider, style, name in zip(riders, STYLES, FILES):
-        k.reset()
+
+    def one(rider, style):
         m = materials(rider)
         for bone, builder in PARTS.items():
             k.node(bone, builder(m, style))
-        k.export(os.path.join(out, name + ".glb"))
+    k.build_each(riders, STYLES, FILES, out, one)
 
 
 if __name__ == "__main__":

@@ -3,27 +3,16 @@
 // with samples.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "platform/desktop/front_end.h"
-#include "platform/render/render.h"
+#include "offscreen_fixture.h"
 
 namespace eng::testing {
 namespace {
 
-class SunLight : public ::testing::Test {
+class SunLight : public OffscreenEngine {
  protected:
-  static constexpr int kWidth = 320;
-  static constexpr int kHeight = 180;
-
   void SetUp() override {
-    engine_ = std::make_unique<Engine>();
-    FrontEndOptions options;
-    options.mode = FrontEndMode::Offscreen;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.dataDir = std::string(VANDRELL_SOURCE_DIR) + "/data";
-    ASSERT_TRUE(InstallDesktopBackends(*engine_, options));
+    OffscreenEngine::SetUp();
+    if (HasFatalFailure()) return;
     Scene& scene = engine_->scene();
     GameObject& floor = scene.CreateObject("Floor");
     floor.AddComponent<MeshFilter>(Meshes::Plane());
@@ -52,23 +41,11 @@ class SunLight : public ::testing::Test {
     QualitySettings::SetShadowMap(2048, 90);
     QualitySettings::SetMsaaSamples(0);
     QualitySettings::SetMsaaOnSoftwareRaster(false);
-    engine_->Shutdown();
+    OffscreenEngine::TearDown();
   }
 
-  Image Frame() {
-    Image image;
-    ScreenCapture::RequestFrame([&](const Image& frame) { image = frame; });
-    engine_->StepFrame(1.0f / 60.0f);
-    return image;
-  }
+  int BrightnessAt(const Image& image, const Vector3& world) const { return Brightness(At(image, *camera_, world)); }
 
-  int BrightnessAt(const Image& image, const Vector3& world) const {
-    const Vector3 s = camera_->WorldToScreenPoint(world);
-    const Color32 c = image.GetPixel(int(s.x), image.height - 1 - int(s.y));
-    return c.r + c.g + c.b;
-  }
-
-  std::unique_ptr<Engine> engine_;
   GameObject* post_ = nullptr;
   Camera* camera_ = nullptr;
   Vector3 sunDirection_;
