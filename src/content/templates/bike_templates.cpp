@@ -6,6 +6,7 @@
 #include "bike/bike_config.h"
 #include "bike/ride_effects.h"
 #include "bike/siren_handler.h"
+#include "content/templates/brake_light.h"
 #include "content/templates/vehicle_templates.h"
 
 namespace vandrell::templates {
@@ -79,7 +80,13 @@ void AddRecolor(BikeConfig& config, const Model& model, GameObject& part) {
 }
 
 void BuildBody(Scene& scene, Transform& body, BikeConfig& config, const Model& model, float half) {
-  AddRecolor(config, model, AddModelPart(scene, body, model, "Body"));
+  GameObject& shape = AddModelPart(scene, body, model, "Body");
+  AddRecolor(config, model, shape);
+  const ModelNode& node = *model.Find("Body");
+  auto& brake = config.gameObject().AddComponent<BrakeLight>();
+  brake.body = shape.GetComponent<MeshRenderer>();
+  brake.slots = model.SlotsNamed(node, "BrakeLight");
+  if (!brake.slots.empty()) brake.lit = node.materials[size_t(brake.slots[0])].emission;
   body.gameObject().AddComponent<BoxCollider>(Vector3(0.4f, 0.6f, half * 2.2f), Vector3(0, 0.85f, 0));
 }
 
