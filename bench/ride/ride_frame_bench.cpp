@@ -24,6 +24,7 @@
 #include "bike/bike_control.h"
 #include "content/game_scene.h"
 #include "counting_allocator.h"
+#include "desktop/desktop_settings.h"
 #include "economy/vehicle_manager.h"
 #include "platform/desktop/front_end.h"
 #include "platform/engine.h"
@@ -228,9 +229,13 @@ struct DrawCounter {
 };
 
 // The same ride drawn for real at 1280 x 720 through the offscreen GL context (software GL on
-// this machine): draw calls, triangles and the renderer's CPU time per frame.
+// this machine) at a graphics preset (0 low, 2 high): draw calls, triangles and the renderer's
+// CPU time per frame.
 void BM_RideFrameOffscreen(benchmark::State& state) {
   Ride ride(int(state.range(0)), FrontEndMode::Offscreen);
+  DesktopSettings settings = DesktopSettings::Load();
+  settings.graphics = static_cast<DesktopSettings::Graphics>(state.range(1));
+  ApplyDesktopSettings(settings);
   DrawCounter::Install();
   for (int i = 0; i < kWarmUpFrames; ++i) ride.Frame();
   RideProbe probe;
@@ -269,7 +274,7 @@ void BM_RideFrameOffscreen(benchmark::State& state) {
   state.counters["present_ms"] = probe[Part::Present].seconds * 1000.0 / count;
   state.counters["ui_ms"] = probe[Part::Ui].seconds * 1000.0 / count;
 }
-BENCHMARK(BM_RideFrameOffscreen)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RideFrameOffscreen)->Args({1, 0})->Args({1, 2})->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vandrell::bench

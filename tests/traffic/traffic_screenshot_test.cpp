@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "support/city_test_maps.h"
@@ -13,6 +15,7 @@
 #include "platform/desktop/front_end.h"
 #include "support/front_end.h"
 #include "platform/engine.h"
+#include "content/templates/traffic_looks.h"
 #include "traffic/ai_car_handler.h"
 #include "traffic/traffic_lane_manager.h"
 
@@ -69,6 +72,55 @@ TEST(TrafficScreenshot, NearCarsStandOnTheRoad) {
   engine.StepFrame(1.0f / 60);
   std::filesystem::create_directories(VANDRELL_SCREENSHOT_DIR);
   EXPECT_TRUE(Png::Write(std::string(VANDRELL_SCREENSHOT_DIR) + "/traffic_near.png", frame));
+
+  // The street from above and behind, with the other cars of the lane ahead.
+  view.transform().SetPosition(body.position() - body.forward() * 16.0f + Vector3::up * 9.0f);
+  view.transform().LookAt(body.position() + body.forward() * 25.0f);
+  ScreenCapture::RequestFrame([&](const Image& image) { frame = image; });
+  engine.StepFrame(1.0f / 60);
+  EXPECT_TRUE(Png::Write(std::string(VANDRELL_SCREENSHOT_DIR) + "/traffic_street.png", frame));
+
+  // Copies of one kind differ: each shows one of its bodies, in turns of the kind's colours.
+  std::map<std::string, std::set<const Mesh*>> bodies;
+  std::map<std::string, std::set<uint32_t>> colours;
+  for (const CarData& copy : traffic.CarObjects) {
+    const TrafficLooks* looks = copy.VehicleObj->GetComponent<TrafficLooks>();
+    ASSERT_NE(looks, nullptr);
+    int shown = 0;
+    for (const TrafficLooks::Body& b : looks->bodies) {
+      if (!b.renderer->gameObject().activeSelf()) continue;
+      ++shown;
+      const std::string kind = copy.VehicleObj->name();
+      bodies[kind].insert(b.renderer->meshFilter()->mesh().get());
+      const Color32 paint(b.renderer->materials()[size_t(b.paintSlots.at(0))].color);
+      colours[kind].insert(uint32_t(paint.r) << 16 | uint32_t(paint.g) << 8 | paint.b);
+    }
+    EXPECT_EQ(shown, 1) << copy.VehicleObj->name();
+  }
+  EXPECT_EQ(bodies.size(), 4u);
+
+  // One copy of each look parked in a row across the street, the traffic held still.
+  traffic.SetEnabled(false);
+  std::set<const Mesh*> parked;
+  Vector3 spot = body.position() + body.forward() * 16.0f - body.right() * 6.8f;
+  for (const CarData& copy : traffic.CarObjects) {
+    for (const TrafficLooks::Body& b : copy.VehicleObj->GetComponent<TrafficLooks>()->bodies) {
+      if (!b.renderer->gameObject().activeSelf() || !parked.insert(b.renderer->meshFilter()->mesh().get()).second)
+        continue;
+      copy.VehicleObj->transform().SetPosition(spot);
+      copy.VehicleObj->transform().SetRotation(body.rotation() * Quaternion::Euler(0, 160, 0));
+      spot += body.right() * 3.4f;
+    }
+  }
+  view.transform().SetPosition(body.position() + body.forward() * 2.0f + Vector3::up * 3.0f);
+  view.transform().LookAt(body.position() + body.forward() * 16.0f + Vector3::up);
+  ScreenCapture::RequestFrame([&](const Image& image) { frame = image; });
+  engine.StepFrame(1.0f / 60);
+  EXPECT_TRUE(Png::Write(std::string(VANDRELL_SCREENSHOT_DIR) + "/traffic_kinds.png", frame));
+  for (const auto& [kind, shapes] : bodies) {
+    EXPECT_EQ(shapes.size(), kind.find("Truck") != std::string::npos ? 2u : 1u) << kind;
+    EXPECT_GE(colours[kind].size(), kind.find("Taxi") != std::string::npos ? 1u : 2u) << kind;
+  }
   engine.Shutdown();
 }
 

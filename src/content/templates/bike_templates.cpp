@@ -1,17 +1,17 @@
-// A low-poly police bike from the built-in shapes: body, handlebar, two wheels on their axles,
-// nitro flames, siren lights, camera anchors, the rider's seat and hand and foot anchors.
+// A police bike: its model's body and handlebar (data/models, built by tools/models/bikes.py), two
+// wheels on their axles, nitro flames, siren lights, camera anchors, the rider's seat and hand
+// and foot anchors. Colliders and anchors are ours, not the model's.
 #include <string>
 
 #include "bike/bike_config.h"
 #include "bike/ride_effects.h"
 #include "bike/siren_handler.h"
+#include "content/templates/brake_light.h"
 #include "content/templates/vehicle_templates.h"
 
 namespace vandrell::templates {
 namespace {
 
-const Color kBlack{0.06f, 0.06f, 0.07f, 1};
-const Color kChrome{0.75f, 0.76f, 0.78f, 1};
 // The visible wheel's collider sits inside the tyre, clear of the road and of a 0.15 m kerb, so
 // riding over kerbs is the physics wheels' business and the shell only meets the world in a crash.
 constexpr float kShellScale = 0.55f;
@@ -21,17 +21,16 @@ struct WheelParts {
   Transform* wheel;
 };
 
-// The axle follows the suspension; the wheel under it spins about its X axis, so its shapes
-// hang on a child turned to lie across the bike.
-WheelParts BuildWheel(Scene& scene, Transform& root, const std::string& side, float radius, float z) {
+// The axle follows the suspension; the wheel under it spins about its X axis. The wheel model
+// has radius 1 with its axle along X, so its "Shape" holder only scales it.
+WheelParts BuildWheel(Scene& scene, Transform& root, const std::string& side, float radius, float z,
+                      const Model& model) {
   GameObject& axle = Node(scene, root, "Axle" + side, {0, radius, z});
   GameObject& wheel = Node(scene, axle.transform(), "Wheel" + side, Vector3::zero);
   wheel.AddComponent<SphereCollider>(radius * kShellScale);
-  const Quaternion across = Quaternion::Euler(0, 0, 90);
-  GameObject& shape = Node(scene, wheel.transform(), "Shape", Vector3::zero, across);
-  Part(scene, shape.transform(), "Tyre", Meshes::Cylinder(), Vector3::zero, {radius * 2, 0.06f, radius * 2}, kBlack);
-  Part(scene, shape.transform(), "Rim", Meshes::Cylinder(), Vector3::zero, {radius * 1.2f, 0.065f, radius * 1.2f},
-       kChrome);
+  GameObject& shape = Node(scene, wheel.transform(), "Shape", Vector3::zero);
+  shape.transform().SetLocalScale(Vector3::one * radius);
+  AddModelPart(scene, shape.transform(), model, "Wheel");
   return {&axle.transform(), &wheel.transform()};
 }
 
@@ -74,29 +73,26 @@ void AddSiren(Scene& scene, Transform& body, GameObject& bike, const DataValue& 
   }
 }
 
-void BuildBodyShapes(Scene& scene, Transform& body, BikeConfig& config, const Color& paint, const Color& trim,
-                     float half) {
-  GameObject& frame = Part(scene, body, "Frame", Meshes::Box(), {0, 0.7f, 0}, {0.3f, 0.35f, half * 1.6f}, paint);
-  GameObject& tank = Part(scene, body, "Tank", Meshes::Box(), {0, 0.95f, half * 0.3f}, {0.42f, 0.25f, 0.55f}, paint);
-  GameObject& fairing =
-      Part(scene, body, "Fairing", Meshes::Wedge(), {0, 0.95f, half * 0.85f}, {0.55f, 0.45f, 0.4f}, trim);
-  Part(scene, body, "Seat", Meshes::Box(), {0, 1.0f, -half * 0.3f}, {0.34f, 0.1f, 0.65f}, kBlack);
-  Part(scene, body, "Engine", Meshes::Box(), {0, 0.5f, 0}, {0.4f, 0.3f, 0.5f}, kChrome);
-  Part(scene, body, "Exhaust", Meshes::Cylinder(), {0.2f, 0.4f, -half * 0.5f}, {0.09f, 0.35f, 0.09f}, kChrome,
-       Quaternion::Euler(90, 0, 0));
-  Part(scene, body, "Screen", Meshes::Box(), {0, 1.25f, half * 0.8f}, {0.45f, 0.3f, 0.02f}, {0.7f, 0.8f, 0.9f, 0.5f},
-       Quaternion::Euler(-20, 0, 0));
-  Part(scene, body, "Panniers", Meshes::Box(), {0, 0.75f, -half * 0.75f}, {0.7f, 0.35f, 0.45f}, trim);
-  for (GameObject* painted : {&frame, &tank, &fairing})
-    config.bikeRecolorData.push_back({painted->GetComponent<MeshRenderer>(), {0}});
+// The model's paint slots are what the workshop recolours.
+void AddRecolor(BikeConfig& config, const Model& model, GameObject& part) {
+  std::vector<int> slots = model.SlotsNamed(*model.Find(part.name()), "Paint");
+  if (!slots.empty()) config.bikeRecolorData.push_back({part.GetComponent<MeshRenderer>(), std::move(slots)});
+}
+
+void BuildBody(Scene& scene, Transform& body, BikeConfig& config, const Model& model, float half) {
+  GameObject& shape = AddModelPart(scene, body, model, "Body");
+  AddRecolor(config, model, shape);
+  const ModelNode& node = *model.Find("Body");
+  auto& brake = config.gameObject().AddComponent<BrakeLight>();
+  brake.body = shape.GetComponent<MeshRenderer>();
+  brake.slots = model.SlotsNamed(node, "BrakeLight");
+  if (!brake.slots.empty()) brake.lit = node.materials[size_t(brake.slots[0])].emission;
   body.gameObject().AddComponent<BoxCollider>(Vector3(0.4f, 0.6f, half * 2.2f), Vector3(0, 0.85f, 0));
 }
 
-void BuildHandlebar(Scene& scene, Transform& body, BikeConfig& config, float half) {
+void BuildHandlebar(Scene& scene, Transform& body, BikeConfig& config, const Model& model, float half) {
   GameObject& steer = Node(scene, body, "Steer", {0, 1.2f, half * 0.55f});
-  Part(scene, steer.transform(), "Bar", Meshes::Box(), Vector3::zero, {0.75f, 0.04f, 0.04f}, kBlack);
-  Part(scene, steer.transform(), "Fork", Meshes::Box(), {0, -0.4f, 0.12f}, {0.06f, 0.8f, 0.06f}, kChrome,
-       Quaternion::Euler(-15, 0, 0));
+  AddRecolor(config, model, AddModelPart(scene, steer.transform(), model, "Steer"));
   config.steerTransform = steer.transform();
   IKPointsClass& ik = config.bikeAnimationSettings.IKPoints;
   ik.RightHand = Node(scene, steer.transform(), "HandR", {0.33f, 0, 0}).transform();
@@ -130,10 +126,12 @@ BikeConfig& BuildBikeTemplate(Scene& scene, Transform& root, int id, const DataV
 
   Transform& body = Node(scene, bike.transform(), "Body", Vector3::zero).transform();
   config.mainBodyTransform = body;
-  BuildBodyShapes(scene, body, config, ColorOf(data["paint"]), ColorOf(data["trim"]), half);
-  BuildHandlebar(scene, body, config, half);
-  const WheelParts front = BuildWheel(scene, bike.transform(), "Front", config.wheelRadius, half);
-  const WheelParts rear = BuildWheel(scene, bike.transform(), "Back", config.wheelRadius, -half);
+  const ModelPtr model = Models::Get(data["model"].AsString());
+  const ModelPtr wheels = Models::Get(data["wheelModel"].AsString());
+  BuildBody(scene, body, config, *model, half);
+  BuildHandlebar(scene, body, config, *model, half);
+  const WheelParts front = BuildWheel(scene, bike.transform(), "Front", config.wheelRadius, half, *wheels);
+  const WheelParts rear = BuildWheel(scene, bike.transform(), "Back", config.wheelRadius, -half, *wheels);
   config.wheelAxleFront = *front.axle;
   config.frontWheelSpawnTransform = *front.wheel;
   config.wheelAxleBack = *rear.axle;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "content/templates/traffic_looks.h"
 #include "content/templates/vehicle_templates.h"
 #include "traffic/ai_car_handler.h"
 #include "traffic/spark_burst.h"
@@ -21,24 +22,39 @@ Vector3 VectorOf(const DataValue& xyz) {
   return {xyz[0].AsFloat(-20, 20), xyz[1].AsFloat(-20, 20), xyz[2].AsFloat(-20, 20)};
 }
 
-// Four wheels, each a pivot the traffic spins about its right axis with the tyre lying along it.
+// Four wheels, each a pivot the traffic spins about its right axis, holding the car wheel model
+// (radius 1, width 1, axle along X) scaled to the kind's wheel.
 std::vector<Ref<Transform>> AddWheels(Scene& scene, Transform& car, const DataValue& kind) {
   const float radius = kind["wheelRadius"].AsFloat(0.1f, 2);
   const float width = kind["wheelWidth"].AsFloat(0.05f, 2);
   const float axle = kind["axleZ"].AsFloat(0.2f, 10);
   const float track = kind["trackX"].AsFloat(0.2f, 5);
-  const Color tyre(0.08f, 0.08f, 0.08f, 1.0f);
+  const ModelPtr model = Models::Get("wheel_car");
   std::vector<Ref<Transform>> wheels;
   static constexpr const char* kNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
   for (int i = 0; i < 4; ++i) {
     const Vector3 at((i % 2 == 0 ? -1.0f : 1.0f) * track, radius, (i < 2 ? 1.0f : -1.0f) * axle);
     GameObject& pivot = Node(scene, car, kNames[i], at);
-    // The built-in cylinder is 2 m tall along Y: half the width along the axle.
-    Part(scene, pivot.transform(), "Tyre", Meshes::Cylinder(), Vector3::zero,
-         Vector3(radius * 2.0f, width * 0.5f, radius * 2.0f), tyre, Quaternion::Euler(0, 0, 90));
+    GameObject& shape = Node(scene, pivot.transform(), "Shape", Vector3::zero);
+    shape.transform().SetLocalScale({width, radius, radius});
+    AddModelPart(scene, shape.transform(), *model, "Wheel");
     wheels.emplace_back(&pivot.transform());
   }
   return wheels;
+}
+
+// The kind's body models (copies show one each) with their paint slots and the kind's colours.
+void AddBodies(Scene& scene, GameObject& car, const DataValue& kind) {
+  auto& looks = car.AddComponent<TrafficLooks>();
+  const DataValue& models = kind["models"];
+  for (size_t i = 0; i < models.Size(8); ++i) {
+    const ModelPtr model = Models::Get(models[i].AsString());
+    GameObject& body = AddModelPart(scene, car.transform(), *model, "Body");
+    looks.bodies.push_back({body.GetComponent<MeshRenderer>(), model->SlotsNamed(*model->Find("Body"), "Paint")});
+  }
+  if (looks.bodies.empty()) throw std::runtime_error("cars.json: kind " + kind["name"].AsString() + " names no model");
+  const DataValue& colors = kind["colors"];
+  for (size_t i = 0; i < colors.Size(16); ++i) looks.colors.push_back(ColorOf(colors[i]));
 }
 
 // Lit and unlit lamps at the same corners; the lit set starts hidden far below the car.
@@ -75,12 +91,7 @@ CarData BuildCar(Scene& scene, Transform& root, const DataValue& kind, const Dat
   hornSource.minDistance = 5.0f;
   hornSource.maxDistance = 150.0f;
 
-  const DataValue& boxes = kind["boxes"];
-  for (size_t i = 0; i < boxes.Size(64); ++i) {
-    const DataValue& box = boxes[i];
-    Part(scene, car.transform(), box["name"].AsString(), Meshes::Box(), VectorOf(box["center"]),
-         VectorOf(box["size"]), ColorOf(box["color"]));
-  }
+  AddBodies(scene, car, kind);
   GameObject& collider = Node(scene, car.transform(), "Collider", Vector3::zero);
   const DataValue& shape = kind["collider"];
   collider.AddComponent<BoxCollider>(VectorOf(shape["size"]), VectorOf(shape["center"]));

@@ -12,6 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/overlay_batch.h"
 #include "platform/render/meshes.h"
+#include "platform/render/models/models.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_system.h"

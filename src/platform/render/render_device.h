@@ -55,6 +55,9 @@ struct SceneLighting {
   Color sunColor = Color::white;
   RenderSettingsData settings;
   float time = 0;  // seconds of game time, for moving water and drifting clouds
+  // The sun's shadow map: texels along a side (0 = none) and metres ahead of the camera covered.
+  int shadowMapSize = 0;
+  float shadowReach = 0;
 };
 
 // What a graphics backend does with a frame the render system has prepared.

@@ -37,7 +37,7 @@ namespace {
 constexpr float kShadowDistance = 80.0f;  // metres; farther shadows are too small to matter
 
 void AddShadows(const Camera& camera, CameraPass& pass) {
-  if (QualitySettings::shadows() == ShadowQuality::Off) return;
+  if (QualitySettings::shadows() != ShadowQuality::Blob) return;
   // Shadows lean a little away from the sun, so they show beside what casts them.
   Vector3 away;
   if (const Light* sun = Light::sun()) {
@@ -73,6 +73,10 @@ SceneLighting CurrentLighting() {
     lighting.hasSun = true;
     lighting.sunDirection = sun->transform().forward();
     lighting.sunColor = sun->color * sun->intensity;
+    if (QualitySettings::shadows() == ShadowQuality::Map) {
+      lighting.shadowMapSize = QualitySettings::shadowMapSize();
+      lighting.shadowReach = QualitySettings::shadowReach();
+    }
   }
   return lighting;
 }

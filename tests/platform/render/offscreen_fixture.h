@@ -10,8 +10,8 @@
 
 namespace eng::testing {
 
-// A fresh engine rendering the test scene through SDL's offscreen GL driver at a small size.
-class OffscreenScene : public ::testing::Test {
+// A fresh engine drawing through SDL's offscreen GL driver at a small size.
+class OffscreenEngine : public ::testing::Test {
  protected:
   static constexpr int kWidth = 320;
   static constexpr int kHeight = 180;
@@ -24,7 +24,6 @@ class OffscreenScene : public ::testing::Test {
     options.height = kHeight;
     options.dataDir = std::string(VANDRELL_SOURCE_DIR) + "/data";
     ASSERT_TRUE(InstallDesktopBackends(*engine_, options)) << "the offscreen GL driver must start";
-    scene_ = BuildTestScene(engine_->scene(), {.sky = false});
   }
 
   void TearDown() override {
@@ -51,6 +50,17 @@ class OffscreenScene : public ::testing::Test {
   static int Brightness(Color32 c) { return c.r + c.g + c.b; }
 
   std::unique_ptr<Engine> engine_;
+};
+
+// The same with the engine's test scene in it.
+class OffscreenScene : public OffscreenEngine {
+ protected:
+  void SetUp() override {
+    OffscreenEngine::SetUp();
+    if (HasFatalFailure()) return;
+    scene_ = BuildTestScene(engine_->scene(), {.sky = false});
+  }
+
   TestScene scene_;
 };
 

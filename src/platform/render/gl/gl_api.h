@@ -66,7 +66,23 @@
   X(PFNGLUNIFORM3FPROC, Uniform3f, glUniform3f)                         \
   X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                         \
   X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv, glUniformMatrix3fv)    \
-  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)    \
+  X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                   \
+  X(PFNGLTEXPARAMETERFVPROC, TexParameterfv, glTexParameterfv)          \
+  X(PFNGLPOLYGONOFFSETPROC, PolygonOffset, glPolygonOffset)             \
+  X(PFNGLDRAWBUFFERPROC, DrawBuffer, glDrawBuffer)                      \
+  X(PFNGLREADBUFFERPROC, ReadBuffer, glReadBuffer)                      \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)       \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers) \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)       \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D, glFramebufferTexture2D) \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus, glCheckFramebufferStatus) \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers, glGenRenderbuffers)    \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers, glDeleteRenderbuffers) \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer, glBindRenderbuffer)    \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample, glRenderbufferStorageMultisample) \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer, glFramebufferRenderbuffer) \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer, glBlitFramebuffer)
 
 namespace eng::gl {
 

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_overlay.h"
 #include "platform/render/gl/gl_shaders.h"
+#include "platform/render/quality_settings.h"
 #include "platform/render/surface_patterns.h"
 
 namespace eng {
@@ -96,6 +98,13 @@ bool GlDevice::Init() {
   AttribPointer(2, 4, stride, offsetof(BillboardVertex, color));
   gl::BindVertexArray(0);
 
+  const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  softwareRaster_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                    name.find("Software") != std::string::npos;
+  if (softwareRaster_) Log::Info("Software renderer (" + name + "): multisampling only when asked for");
+  shadowMap_ = std::make_unique<GlShadowMap>();
+  if (!shadowMap_->valid()) return false;
   overlay_ = std::make_unique<GlOverlay>(whiteTexture_);
   return overlay_->valid();
 }
@@ -154,8 +163,10 @@ GlDevice::GpuMesh& GlDevice::Upload(const MeshPtr& mesh) {
   AttribPointer(11, 4, instanceStride, offsetof(Instance, color));
   AttribPointer(12, 3, instanceStride, offsetof(Instance, emission));
   AttribPointer(14, 1, instanceStride, offsetof(Instance, rim));
+  AttribPointer(15, 2, instanceStride, offsetof(Instance, finish));
   for (GLuint a = 4; a <= 12; ++a) gl::VertexAttribDivisor(a, 1);
   gl::VertexAttribDivisor(14, 1);
+  gl::VertexAttribDivisor(15, 1);
   gl::BindVertexArray(0);
   return gpu;
 }
@@ -179,6 +190,8 @@ void GlDevice::BeginFrame(int width, int height) {
   width_ = width;
   height_ = height;
   cleared_ = false;
+  const bool multisample = !softwareRaster_ || QualitySettings::msaaOnSoftwareRaster();
+  msaa_.Begin(width, height, multisample ? QualitySettings::msaaSamples() : 0);
   gl::Viewport(0, 0, width, height);
   gl::DepthMask(GL_TRUE);
   gl::ClearColor(0, 0, 0, 1);
@@ -251,6 +264,8 @@ void GlDevice::DrawBatch(const DrawItem* const* items, size_t count) {
       std::memcpy(inst.color, color, sizeof(color));
       std::memcpy(inst.emission, emission, sizeof(emission));
       inst.rim = m.transparent ? m.rim : 0.0f;
+      inst.finish[0] = m.metallic;
+      inst.finish[1] = m.roughness;
     }
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
@@ -351,6 +366,12 @@ void GlDevice::DrawDiscs(const std::vector<BillboardVertex>& vertices, const Cam
 }
 
 void GlDevice::DrawCamera(const CameraPass& pass, const SceneLighting& lighting) {
+  // The sun's view first: every opaque mesh of this camera's view casts.
+  const bool shadowed = shadowMap_->Begin(pass, lighting);
+  if (shadowed) {
+    DrawItems(pass.opaque, false);
+    shadowMap_->End(width_, height_, msaa_.framebuffer());
+  }
   gl::Viewport(0, 0, width_, height_);
   switch (pass.clearFlags) {
     case CameraClearFlags::SolidColor:
@@ -391,6 +412,12 @@ void GlDevice::DrawCamera(const CameraPass& pass, const SceneLighting& lighting)
   gl::Uniform1f(mu_.time, lighting.time);
   gl::Uniform1i(mu_.surfaces, 1);
   surfaces_.Bind(kSurfaceUnit);
+  gl::Uniform1i(meshProgram_->Uniform("uShadowMap"), 2);
+  gl::Uniform1f(meshProgram_->Uniform("uShadowOn"), shadowed ? 1.0f : 0.0f);
+  gl::UniformMatrix4fv(meshProgram_->Uniform("uShadowMatrix"), 1, GL_FALSE, shadowMap_->shadowMatrix().data());
+  gl::ActiveTexture(GL_TEXTURE2);
+  gl::BindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+  gl::ActiveTexture(GL_TEXTURE0);
   SetFog(*meshProgram_, lighting);
 
   DrawItems(pass.opaque, false);
@@ -410,6 +437,7 @@ void GlDevice::DrawCamera(const CameraPass& pass, const SceneLighting& lighting)
 void GlDevice::DrawOverlay(const Draw2DQueue& queue) { overlay_->Draw(queue, width_, height_); }
 
 Image GlDevice::ReadPixels() {
+  msaa_.Resolve();
   Image image{width_, height_, {}};
   image.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
   gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -426,6 +454,7 @@ Image GlDevice::ReadPixels() {
 }
 
 void GlDevice::Present() {
+  msaa_.Resolve();
   if (swapBuffers_) swapBuffers_();
 }
 

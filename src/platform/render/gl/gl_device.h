@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gl_msaa_target.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_shadow_map.h"
 #include "platform/render/gl/gl_surfaces.h"
 #include "platform/render/render_device.h"
 
@@ -45,6 +47,7 @@ class GlDevice final : public RenderDevice {
     float color[4];
     float emission[3];
     float rim;
+    float finish[2];  // metallic, roughness
   };
 
   explicit GlDevice(std::function<void()> swapBuffers);
@@ -84,6 +87,9 @@ class GlDevice final : public RenderDevice {
   std::vector<Instance> instances_;
   std::unique_ptr<GlOverlay> overlay_;
   GlSurfaces surfaces_;
+  std::unique_ptr<GlShadowMap> shadowMap_;
+  GlMsaaTarget msaa_;
+  bool softwareRaster_ = false;
 };
 
 }  // namespace eng

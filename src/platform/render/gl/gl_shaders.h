@@ -15,8 +15,10 @@ layout(location = 8) in mat3 iNormalMatrix;
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec3 iEmission;
 layout(location = 14) in float iRim;
+layout(location = 15) in vec2 iFinish;  // metallic, roughness
 uniform mat4 uViewProj;
 uniform vec3 uEye;
+out vec2 vFinish;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
@@ -35,8 +37,21 @@ void main() {
   vWorld = world.xyz;
   vSurface = int(aSurface + 0.5);
   vRim = iRim;
+  vFinish = iFinish;
   gl_Position = uViewProj * world;
 }
+)";
+
+// The sun's shadow map: depth only, the same instanced layout as the mesh program.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0)); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 // Shared by the mesh and billboard programs: fog by distance from the eye.
@@ -65,8 +80,12 @@ in float vDistance;
 in vec3 vWorld;
 flat in int vSurface;
 flat in float vRim;
+in vec2 vFinish;
 uniform sampler2D uTexture;
 uniform sampler2DArray uSurfaces;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowOn;
 uniform vec3 uEye;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -97,10 +116,35 @@ void main() {
     albedo = s.rgb * mix(vec3(1.0), vColor.rgb, tint) * tex.rgb;
   }
   float diffuse = max(dot(n, -uSunDirection), 0.0);
+  float sunlit = 1.0;
+  if (uShadowOn > 0.5 && diffuse > 0.0) {
+    // Pushed out along the normal against acne; the driver's filtered comparison softens the
+    // edge over the four nearest texels.
+    vec4 at = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+    float lit = texture(uShadowMap, at.xyz);
+    // Fade out towards the map's edge, so its end is not a line across the street.
+    vec2 edge = abs(at.xy - 0.5) * 2.0;
+    float fade = smoothstep(0.8, 1.0, max(edge.x, edge.y));
+    sunlit = mix(lit, 1.0, fade);
+  }
+  diffuse *= sunlit;
   // Light from the sky above is a little stronger than the light bounced up from the ground.
   vec3 ambient = uAmbient * (0.8 + 0.3 * (n.y * 0.5 + 0.5));
-  vec3 rgb = albedo * (ambient + uSunColor * diffuse) + vEmission;
+  float metallic = vFinish.x;
+  float roughness = clamp(vFinish.y, 0.04, 1.0);
+  vec3 rgb = albedo * (1.0 - metallic * 0.6) * (ambient + uSunColor * diffuse) + vEmission;
   vec3 toEye = normalize(uEye - vWorld);
+  if (roughness < 0.95) {
+    // The sun's highlight: sharper and brighter the smoother the finish, tinted by metal, and
+    // a hint of the sky in metal and lacquer.
+    vec3 halfway = normalize(toEye - uSunDirection);
+    float shininess = 2.0 / (roughness * roughness * roughness * roughness) + 2.0;
+    float strength = (1.0 - roughness) * (shininess + 8.0) / 80.0;
+    vec3 tint = mix(vec3(0.5), albedo * 1.5, metallic);
+    rgb += tint * uSunColor * pow(max(dot(n, halfway), 0.0), min(shininess, 400.0)) * strength * sunlit;
+    float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+    rgb += uSkyHorizon * (fresnel * 0.25 + metallic * 0.25) * (1.0 - roughness);
+  }
   if (vSurface == kWater) {
     float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
     rgb = mix(rgb, uSkyHorizon, fresnel * 0.55);
