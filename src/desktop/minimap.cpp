@@ -126,7 +126,7 @@ std::vector<MinimapMark> UncollectedNear(const CollectableManager& collectables,
 }
 
 void Minimap::Update() {
-  if (!Input::GetKeyDown(DesktopKeys::kMapKey)) return;
+  if (!Input::GetKeyDown(DesktopKeys::kMapKey) || UiModal::Front()) return;
   ScreenManager* screens = ScreenManager::instance;
   if (screens && screens->IsIngame()) mode = static_cast<Mode>((static_cast<int>(mode) + 1) % 3);
 }

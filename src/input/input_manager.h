@@ -88,7 +88,10 @@ class InputManager : public Component {
   void RefreshControllers();
   void SetControllerActiveState(bool IsActive);
   bool IsControllerInUse();
+  static constexpr const char* kKeyboardHelpTitle = "Keyboard Controller Detected";
   void ShowKeyboardControlHelpPopup();
+  // H: the help popup when no dialog is open; H again closes it.
+  void ToggleKeyboardControlHelpPopup();
   static ButtonMapType GetControllerType(std::string_view name);
   static bool AreTriggersFlipped(std::string_view name);
   static bool IsControllerDS3(std::string_view name);

@@ -66,6 +66,7 @@ void ScreenOptionHighlightHandler::ChangeSelection() {
 }
 
 bool ScreenOptionHighlightHandler::InFront() const {
+  if (const UiModal* dialog = UiModal::Front()) return dialog->Holds(gameObject());
   const bool popupShowing = MessagePopupManager::Instance && MessagePopupManager::Instance->isOpen();
   if (IsPopupMessage) return popupShowing;
   return !popupShowing && ScreenManager::instance && ScreenManager::instance->activeScreen() == ScreenType;

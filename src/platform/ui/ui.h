@@ -10,6 +10,7 @@
 #include "platform/ui/ui_hit_box.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_modal.h"
 #include "platform/ui/ui_panel.h"
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_scroll_view.h"

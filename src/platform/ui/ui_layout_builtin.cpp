@@ -4,6 +4,7 @@
 #include "platform/ui/ui_hit_box.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_modal.h"
 #include "platform/ui/ui_panel.h"
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_scroll_view.h"
@@ -86,6 +87,9 @@ void RegisterUiKitComponents() {
   UiComponentRegistry::Register<UiRoot>("UiRoot", nullptr);
   UiComponentRegistry::Register<UiHitBox>("UiHitBox", nullptr);
   UiComponentRegistry::Register<UiDragScrollView>("UiDragScrollView", nullptr);
+  UiComponentRegistry::Register<UiModal>("UiModal", [](UiModal& m, const LayoutFields& f) {
+    for (GameObject* button : f.Objects("back")) m.backButtons.emplace_back(button);
+  });
   UiComponentRegistry::Register<UiCamera>("UiCamera", [](UiCamera& c, const LayoutFields& f) {
     c.settings.mouseDragThreshold = f.Float("mouseDragThreshold", c.settings.mouseDragThreshold);
     c.settings.touchDragThreshold = f.Float("touchDragThreshold", c.settings.touchDragThreshold);
