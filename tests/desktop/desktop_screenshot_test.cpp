@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/input/scripted_input.h"
 #include "session/game_manager.h"
+#include "ui/message_popup_manager.h"
 #include "ui/screen_manager.h"
 
 namespace vandrell {
@@ -34,13 +35,20 @@ class DesktopScreenshotTest : public ::testing::Test {
   }
   void TearDown() override { engine.Shutdown(); }
 
-  void Keep(const std::string& name) {
+  Image Keep(const std::string& name) {
     engine.RunFrames(2, 1.0f / 60);
     Image frame;
     ScreenCapture::RequestFrame([&](const Image& image) { frame = image; });
     engine.StepFrame(1.0f / 60);
-    ASSERT_GT(frame.width, 0) << name;
-    ASSERT_TRUE(Png::Write(std::string(VANDRELL_SCREENSHOT_DIR) + "/" + name + ".png", frame));
+    EXPECT_GT(frame.width, 0) << name;
+    EXPECT_TRUE(Png::Write(std::string(VANDRELL_SCREENSHOT_DIR) + "/" + name + ".png", frame));
+    return frame;
+  }
+  // The brightest channel of a pixel (origin top-left), 0..255.
+  static int Brightness(const Image& image, Vector2 pixel) {
+    const size_t at = (size_t(pixel.y) * size_t(image.width) + size_t(pixel.x)) * 4;
+    if (image.empty() || at + 2 >= image.rgba.size()) return -1;
+    return std::max({int(image.rgba[at]), int(image.rgba[at + 1]), int(image.rgba[at + 2])});
   }
 
   bool RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -65,9 +73,22 @@ TEST_F(DesktopScreenshotTest, SettingsAndControlsOverTheGarageAndTheRide) {
   // Riding on the keyboard: the touch controls step aside for the corner map.
   ScriptedInput::Current()->SetKey(KeyCode::W, true);
   engine.RunFrames(90, 1.0f / 60);
-  Keep("ride_minimap");
+  const Image ride = Keep("ride_minimap");
   Minimap* map = engine.scene().FindObjectsOfType<Minimap>().front();
   EXPECT_GT(map->markCount(), 0);
+
+  // The corner map lies under a dialog: the dialog's dimmer darkens the player's arrow.
+  GameObject* area = FindUiObject(engine.scene(), "MinimapArea");
+  ASSERT_NE(area, nullptr);
+  const UiCorners corners = *area->GetComponent<UiWidget>()->worldCorners();
+  const UiRoot* root = engine.scene().FindObjectOfType<UiRoot>();
+  const Vector3 centre = root->transform().worldToLocalMatrix().MultiplyPoint3x4((corners[0] + corners[2]) * 0.5f);
+  const Vector2 middle = root->ToPixels({centre.x, centre.y});
+  ASSERT_GT(Brightness(ride, middle), 200) << "the player's arrow sits in the middle of the corner map";
+  MessagePopupManager::Instance->ShowMessage("COMING SOON!", "MAP NOT YET AVAILABLE!\nCOMING SOON IN AN UPDATE!");
+  const Image dialog = Keep("ride_dialog");
+  EXPECT_LT(Brightness(dialog, middle), Brightness(ride, middle) / 2) << "the dialog covers the map";
+  MessagePopupManager::Instance->CleanupStoredFunctions();
   map->mode = Minimap::Mode::Full;
   Keep("full_map");
 }

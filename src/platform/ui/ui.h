@@ -6,6 +6,7 @@
 #include "platform/ui/text_markup.h"
 #include "platform/ui/tweens.h"
 #include "platform/ui/ui_anchor.h"
+#include "platform/ui/ui_custom_draw.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_hit_box.h"
 #include "platform/ui/ui_label.h"

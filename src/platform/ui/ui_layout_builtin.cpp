@@ -1,6 +1,7 @@
 #include "platform/io/files.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/tweens.h"
+#include "platform/ui/ui_custom_draw.h"
 #include "platform/ui/ui_hit_box.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_layout.h"
@@ -108,6 +109,7 @@ void RegisterUiKitComponents() {
     p.clipOffset = f.Vec2("clipOffset", p.clipOffset);
   });
   RegisterWidget<UiWidget>("UiWidget", nullptr);
+  RegisterWidget<UiCustomDraw>("UiCustomDraw", nullptr);
   RegisterWidget<UiSprite>("UiSprite", [](UiSprite& s, const LayoutFields& f) {
     s.SetSpriteName(f.String("sprite", s.spriteName()));
     s.type = f.Bool("sliced", s.type == SpriteType::Sliced) ? SpriteType::Sliced : SpriteType::Simple;

@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/input_pointers.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_custom_draw.h"
 #include "platform/ui/ui_hit_box.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_modal.h"
@@ -280,17 +281,33 @@ void UiSystem::BuildBatches(const std::vector<Item>& items) {
   UiMesh& mesh = mesh_;
   drawnWidgets_ = 0;
   for (const Item& item : items) {
+    if (auto* custom = dynamic_cast<UiCustomDraw*>(item.widget)) {
+      if (!custom->draw) continue;
+      if (batchCount_ == batches_.size()) batches_.emplace_back();
+      Batch& hook = batches_[batchCount_++];
+      hook.vertices.clear();
+      hook.indices.clear();
+      hook.clip = item.clip;
+      hook.custom = custom;
+      Rect r = custom->localRect();
+      Vector2 a = item.root->ToPixels(ToVector2(item.toRoot.MultiplyPoint3x4({r.xMin(), r.yMax(), 0})));
+      Vector2 b = item.root->ToPixels(ToVector2(item.toRoot.MultiplyPoint3x4({r.xMax(), r.yMin(), 0})));
+      hook.customPixels = Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+      ++drawnWidgets_;
+      continue;
+    }
     mesh.Clear();
     item.widget->Fill(mesh, *resources_, item.root->pixelsPerUnit());
     if (mesh.quads.empty()) continue;
     ++drawnWidgets_;
     for (const UiQuad& q : mesh.quads) {
-      if (batchCount_ == 0 || q.texture != batches_[batchCount_ - 1].texture ||
+      if (batchCount_ == 0 || batches_[batchCount_ - 1].custom || q.texture != batches_[batchCount_ - 1].texture ||
           item.clip != batches_[batchCount_ - 1].clip || batches_[batchCount_ - 1].vertices.size() + 4 > 65535) {
         if (batchCount_ == batches_.size()) batches_.emplace_back();
         Batch& fresh = batches_[batchCount_++];
         fresh.texture = q.texture;
         fresh.clip = item.clip;
+        fresh.custom = nullptr;
         fresh.vertices.clear();
         fresh.indices.clear();
       }
@@ -323,6 +340,10 @@ void UiSystem::Submit() {
   for (size_t i = 0; i < batchCount_; ++i) {
     const Batch& b = batches_[i];
     Draw2D::SetClipRect(b.clip ? &*b.clip : nullptr);
+    if (b.custom) {
+      b.custom->draw(b.customPixels);
+      continue;
+    }
     Draw2D::Triangles(DeviceTexture(b.texture), b.vertices.data(), b.vertices.size(),
                       b.indices.data(), b.indices.size());
   }

@@ -18,6 +18,7 @@
 
 namespace eng {
 
+class UiCustomDraw;
 class UiModal;
 class UiRoot;
 class UiWidget;
@@ -76,6 +77,8 @@ class UiSystem final : public EngineSystem {
     std::optional<Rect> clip;  // pixels, origin top-left
     std::vector<Vertex2D> vertices;
     std::vector<uint16_t> indices;
+    UiCustomDraw* custom = nullptr;  // drawn by its own code at this place instead
+    Rect customPixels;
   };
   void CollectItems(bool forDrawing, std::vector<Item>& items);
   void BuildBatches(const std::vector<Item>& items);
