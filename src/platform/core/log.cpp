@@ -23,6 +23,7 @@ struct LogState {
   std::vector<ListenerEntry> listeners;
   int nextId = 1;
   bool echo = true;
+  bool debugEcho = false;
 };
 
 LogState& State() {
@@ -76,13 +77,13 @@ std::string Log::CurrentStackTrace(int skipFrames) {
   return trace;
 }
 
-void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+void Log::Write(LogType type, std::string_view message, std::string_view stackTrace, bool debug) {
   std::vector<ListenerEntry> listeners;
   bool echo;
   {
     std::lock_guard lock(State().mutex);
     listeners = State().listeners;
-    echo = State().echo;
+    echo = State().echo && (!debug || State().debugEcho);
   }
   if (echo) {
     if (type == LogType::Log) {
@@ -96,6 +97,7 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
 }
 
 void Log::Info(std::string_view message) { Write(LogType::Log, message, {}); }
+void Log::Debug(std::string_view message) { Write(LogType::Log, message, {}, true); }
 void Log::Warning(std::string_view message) { Write(LogType::Warning, message, {}); }
 void Log::Error(std::string_view message) {
   Write(LogType::Error, message, CurrentStackTrace(2));
@@ -123,6 +125,11 @@ void Log::RemoveListener(int id) {
 void Log::SetEchoToStderr(bool on) {
   std::lock_guard lock(State().mutex);
   State().echo = on;
+}
+
+void Log::SetDebugToStderr(bool on) {
+  std::lock_guard lock(State().mutex);
+  State().debugEcho = on;
 }
 
 }  // namespace eng
