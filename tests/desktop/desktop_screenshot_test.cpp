@@ -16,6 +16,9 @@
 #include "platform/engine.h"
 #include "platform/input/scripted_input.h"
 #include "session/game_manager.h"
+#include "platform/services/native/desktop_parts.h"
+#include "services/screenshot_manager.h"
+#include "ui/button_actions.h"
 #include "ui/message_popup_manager.h"
 #include "ui/screen_manager.h"
 
@@ -91,6 +94,35 @@ TEST_F(DesktopScreenshotTest, SettingsAndControlsOverTheGarageAndTheRide) {
   MessagePopupManager::Instance->CleanupStoredFunctions();
   map->mode = Minimap::Mode::Full;
   Keep("full_map");
+}
+
+// The ride's photo button saves the picture and says where in a toast over the game.
+TEST_F(DesktopScreenshotTest, ThePhotoInTheRideIsSavedAndTheToastSaysWhere) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vandrell-photo-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  SetPersistentDataPath(folder.string());
+  SetHelperLibrary(MakeDesktopHelperLibrary());
+  ScreenshotManager* photos = ScreenshotManager::Instance;
+  ASSERT_NE(photos, nullptr);
+  GameManager::Instance->SetMap(0);
+  GameManager::Instance->EnterGame();
+  ASSERT_TRUE(RunUntil([] { return ScreenManager::instance->IsIngame(); }, 900));
+  engine.RunFrames(30, 1.0f / 60);
+  const Image before = Keep("ride_before_photo");
+  ASSERT_TRUE(button_actions::RunGarageAction(ButtonHandler::ButtonType::BikeCustomiseShare));
+  const desktop_helper::DesktopToasts* toasts = desktop_helper::CurrentDesktopToasts();
+  ASSERT_NE(toasts, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return toasts->visible(); }, 60));
+  EXPECT_EQ(toasts->text().rfind("Photo saved to " + folder.string(), 0), 0u) << toasts->text();
+  const Image after = Keep("ride_photo_toast");
+  // The toast's box and text change the band above the bottom edge.
+  int changed = 0;
+  for (float y = 640; y < 665; ++y)
+    for (float x = 300; x < 980; ++x) changed += std::abs(Brightness(after, {x, y}) - Brightness(before, {x, y})) > 40;
+  EXPECT_GT(changed, 5000) << "the toast is drawn";
+  SetHelperLibrary(MakeAbsentHelperLibrary());
+  SetPersistentDataPath({});
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
