@@ -9,7 +9,9 @@
 
 #include "ads/ad_manager.h"
 #include "content/game_scene.h"
+#include "camera/camera_manager.h"
 #include "desktop/desktop_keys.h"
+#include "economy/collectable_manager.h"
 #include "desktop/minimap.h"
 #include "platform/desktop/front_end.h"
 #include "support/front_end.h"
@@ -94,6 +96,41 @@ TEST_F(DesktopScreenshotTest, SettingsAndControlsOverTheGarageAndTheRide) {
   MessagePopupManager::Instance->CleanupStoredFunctions();
   map->mode = Minimap::Mode::Full;
   Keep("full_map");
+}
+
+// A donut's beacon stands out from 100 metres: the same view with and without it differs in a
+// column of pixels.
+TEST_F(DesktopScreenshotTest, ADonutsBeaconReadsFromAHundredMetres) {
+  GameManager::Instance->SetMap(0);
+  GameManager::Instance->EnterGame();
+  ASSERT_TRUE(RunUntil([] { return ScreenManager::instance->IsIngame(); }, 900));
+  engine.RunFrames(10, 1.0f / 60);
+  CameraManager& cameras = *CameraManager::Instance;
+  cameras.SetEnabled(false);
+  Transform& eye = cameras.MainCamera->transform();
+  CollectableManager& collectables = *CollectableManager::instance;
+  int tried = 0, seen = 0;
+  for (int id : collectables.spawnedCollectables) {
+    const CollectableData& entry = collectables.collectables[size_t(id)];
+    if (entry.type != CollectableType::Donut || !entry.spawnedObj || tried >= 8) continue;
+    ++tried;
+    const Vector3 at = entry.spawnedObj->transform().position();
+    const Vector3 from = at + Vector3(0, 30, -95);  // 100 m off, above the traffic
+    eye.SetPositionAndRotation(from, Quaternion::LookRotation(at + Vector3(0, 6, 0) - from));
+    Transform* beacon = entry.spawnedObj->transform().FindDeep("Beacon");
+    ASSERT_NE(beacon, nullptr);
+    const Image lit = Keep("beacon_" + std::to_string(tried));
+    beacon->gameObject().SetActive(false);
+    const Image dark = Keep("beacon_off");
+    beacon->gameObject().SetActive(true);
+    int changed = 0;
+    for (float y = 0; y < float(lit.height); ++y)
+      for (float x = float(lit.width) * 0.4f; x < float(lit.width) * 0.6f; ++x)
+        changed += std::abs(Brightness(lit, {x, y}) - Brightness(dark, {x, y})) > 30;
+    if (changed > 150) ++seen;
+  }
+  EXPECT_GT(tried, 0);
+  EXPECT_GT(seen, 0) << "no beacon of " << tried << " donuts stood out from 100 m";
 }
 
 // The ride's photo button saves the picture and says where in a toast over the game.
