@@ -413,7 +413,7 @@ void GameManager::PurchaseMap2() {
   }
   if (auto* popups = MessagePopupManager::instance) {
     popups->ShowMessage("NOT ENOUGH CASH!", "NEED AN EXTRA " + ThousandsText(kMap2Price - cash) +
-                                                " CASH TO UNLOCK ZUDUDOR CITY!");
+                                                " CASH TO UNLOCK VIRUVERIVEV!");
   }
 }
 
