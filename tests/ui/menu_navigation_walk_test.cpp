@@ -2,6 +2,7 @@
 // ride without a pointer: once with a gamepad alone, once with the keyboard alone.
 
 #include "ads/personalisation_manager.h"
+#include "economy/garage_record.h"
 #include "economy/vehicle_manager.h"
 #include "game_walk_fixture.h"
 #include "input/input_manager.h"
@@ -70,21 +71,24 @@ void MenuNavigationTest::WalkToTheRide(const Keys& keys) {
   VehicleManager& vehicles = *VehicleManager::Instance;
   const int bikeCount = int(vehicles.bikes.size());
   Press({keys.forward});
-  EXPECT_EQ(Highlighted(), "BikePrevious") << "the hidden unlock button is stepped over";
+  EXPECT_EQ(Highlighted(), "TopBarBack") << "the hidden unlock button is stepped over to the top bar";
+  Press({keys.backward});
+  for (int i = 0; i < 5; ++i) Press({keys.backward});
+  EXPECT_EQ(Highlighted(), "BikePrevious");
   Press({keys.confirm});
   EXPECT_EQ(vehicles.activeBikeId, bikeCount - 1);
   Press({keys.forward});
   EXPECT_EQ(Highlighted(), "BikeNext");
   Press({keys.confirm});
   EXPECT_EQ(vehicles.activeBikeId, 0);
-  Press({keys.backward});
-  Press({keys.backward});
+  for (int i = 0; i < 4; ++i) Press({keys.forward});
   EXPECT_EQ(Highlighted(), "BikeContinue");
   Press({keys.confirm});
   ASSERT_TRUE(RunUntilTopmost(Screen::LevelSelect, 30));
   EXPECT_EQ(Highlighted(), "Map1");
   Press({keys.back});
   ASSERT_TRUE(RunUntilTopmost(Screen::BikeSelect, 30)) << "back goes back";
+  EXPECT_EQ(Highlighted(), "BikeContinue") << "the garage comes back with its first button";
   Press({keys.confirm});
   ASSERT_TRUE(RunUntilTopmost(Screen::LevelSelect, 30));
 
@@ -176,6 +180,57 @@ TEST_F(MenuNavigationTest, TheKeyboardAloneWalksFromConsentToTheRide) {
   EXPECT_EQ(Highlighted(), "ConsentContinue");
 
   WalkToTheRide({KeyCode::RightArrow, KeyCode::A, KeyCode::Return, KeyCode::Escape});
+}
+
+// The keyboard alone reaches the workshop's item list: a paint is highlighted, previewed and
+// bought, and the highlight wears a bright frame.
+TEST_F(MenuNavigationTest, TheKeyboardAloneBuysAPaintInTheWorkshop) {
+  Press({KeyCode::Return});
+  Press({KeyCode::Return});
+  ASSERT_TRUE(RunUntilTopmost(Screen::BikeSelect, 60));
+  for (int i = 0; i < 3; ++i) Press({KeyCode::A});
+  ASSERT_EQ(Highlighted(), "BikeWorkshop");
+  Press({KeyCode::Return});
+  ASSERT_TRUE(RunUntilTopmost(Screen::BikeCustomise, 30));
+  for (int i = 0; i < 30 && Highlighted() != "TabPaint"; ++i) Press({KeyCode::A});
+  ASSERT_EQ(Highlighted(), "TabPaint");
+  Press({KeyCode::Return});
+
+  using Category = CustomisationCategory;
+  VehicleManager& vehicles = *VehicleManager::Instance;
+  ASSERT_EQ(vehicles.activeCustomisationCategory, Category::Paint);
+  int paint = -1;
+  for (int id = 0; id < int(vehicles.activeUpgradeItems.size()) && paint < 0; ++id) {
+    const int price = vehicles.GetUpgradePrice(Category::Paint, id);
+    const Ref<GameObject>& lock = vehicles.activeUpgradeItems[size_t(id)]->statusOverlay;
+    if (!(lock && lock->activeSelf()) && id != vehicles.GetEquippedItemId(Category::Paint) && price > 0 &&
+        price <= garage::PlayerCash())
+      paint = id;
+  }
+  ASSERT_GE(paint, 0) << "a paint the first cash can buy";
+  GameObject& item = vehicles.activeUpgradeItems[size_t(paint)]->gameObject();
+  auto onItem = [&] {
+    Highlight* h = Front();
+    return h && h->SelectedID >= 0 && h->Buttons[size_t(h->SelectedID)].object == &item;
+  };
+  for (int i = 0; i < 40 && !onItem(); ++i) Press({KeyCode::D});
+  ASSERT_TRUE(onItem()) << "the item list takes part in the navigation";
+  Transform* frame = item.transform().Find("HighlightFrame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->gameObject().activeInHierarchy()) << "the highlighted item wears the frame";
+  Press({KeyCode::Return});
+  EXPECT_EQ(vehicles.activeCustomisationItemId, paint) << "confirm previews the item";
+
+  for (int i = 0; i < 40 && Highlighted() != "WorkshopChoose"; ++i) Press({KeyCode::D});
+  ASSERT_EQ(Highlighted(), "WorkshopChoose");
+  const int cash = garage::PlayerCash();
+  Press({KeyCode::Return});
+  ASSERT_TRUE(MessagePopupManager::Instance->isOpen());
+  EXPECT_EQ(Highlighted(), "PopupYes");
+  Press({KeyCode::Return});
+  EXPECT_FALSE(MessagePopupManager::Instance->isOpen());
+  EXPECT_EQ(vehicles.GetEquippedItemId(Category::Paint), paint);
+  EXPECT_EQ(garage::PlayerCash(), cash - vehicles.GetUpgradePrice(Category::Paint, paint));
 }
 
 }  // namespace
