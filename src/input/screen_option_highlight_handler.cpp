@@ -208,7 +208,11 @@ void ScreenOptionHighlightHandler::Update() {
   const bool confirm = input->GetMenuConfirm();
   if (Buttons.empty() || SelectedID < 0) return;
   if (!Usable(SelectedID)) ChangeSelection();  // the entry was hidden while highlighted
-  if (nav > 0) {
+  ScreenButtons& highlighted = Buttons[size_t(SelectedID)];
+  const float sideways = nav != 0 && highlighted.less && highlighted.more ? input->GetMenuSideways() : 0.0f;
+  if (sideways != 0) {
+    PressLikeATap(sideways < 0 ? *highlighted.less : *highlighted.more);
+  } else if (nav > 0) {
     SelectedID = NextUsable(SelectedID + 1, 1);
     ChangeSelection();
   } else if (nav < 0) {
@@ -220,6 +224,8 @@ void ScreenOptionHighlightHandler::Update() {
       entry.ButtonEvent->OnControllerSelect();
     } else if (entry.IASHandler) {
       entry.IASHandler->OnControllerSelect();
+    } else if (entry.more) {
+      PressLikeATap(*entry.more);
     } else if (entry.object) {
       PressLikeATap(*entry.object);
     }
@@ -243,6 +249,8 @@ ScreenButtons ScreenOptionHighlightHandler::EntryFor(GameObject& object) {
   entry.IASHandler = object.GetComponent<IAS_Handler>();
   if (entry.ButtonSprite) entry.DefaultColor = entry.ButtonSprite->color();
   if (entry.IASTexture) entry.DefaultColor = entry.IASTexture->color();
+  if (Transform* less = object.transform().Find(object.name() + "Prev")) entry.less = &less->gameObject();
+  if (Transform* more = object.transform().Find(object.name() + "Next")) entry.more = &more->gameObject();
   return entry;
 }
 
@@ -259,8 +267,8 @@ void ScreenOptionHighlightHandler::RegisterLayoutComponent() {
         for (GameObject* object : f.Objects("buttons")) {
           ScreenButtons entry = EntryFor(*object);
           if (!entry.ButtonSprite && !entry.IASTexture) f.Fail("a highlighted entry needs a sprite or a texture");
-          if (!entry.ButtonEvent && !entry.IASHandler && !object->GetComponent<UiHitBox>())
-            f.Fail("a highlighted entry needs an action or a hit box");
+          if (!entry.ButtonEvent && !entry.IASHandler && !object->GetComponent<UiHitBox>() && !entry.more)
+            f.Fail("a highlighted entry needs an action, a hit box or step buttons");
           h.Buttons.push_back(entry);
         }
         h.StartingSelection = f.Int("start", h.StartingSelection);

@@ -21,6 +21,10 @@ struct ScreenButtons {
   IAS_Handler* IASHandler = nullptr;
   Color DefaultColor = Color::white;
   GameObject* object = nullptr;  // the entry's object; a hidden one cannot be highlighted
+  // A setting's row: left and right (and confirm) press its own step buttons, named after the
+  // row with "Prev" and "Next".
+  GameObject* less = nullptr;
+  GameObject* more = nullptr;
 };
 
 class ScreenOptionHighlightHandler : public Component {

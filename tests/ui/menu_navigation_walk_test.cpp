@@ -2,6 +2,7 @@
 // ride without a pointer: once with a gamepad alone, once with the keyboard alone.
 
 #include "ads/personalisation_manager.h"
+#include "desktop/settings_screen.h"
 #include "economy/garage_record.h"
 #include "economy/vehicle_manager.h"
 #include "game_walk_fixture.h"
@@ -20,6 +21,7 @@ using test::kFrame;
 // One way of navigating: the keys that move forward and back, confirm and go back.
 struct Keys {
   KeyCode forward, backward, confirm, back;
+  KeyCode up, down;  // along a column of settings, where the sides change the value
 };
 
 class MenuNavigationTest : public test::GameWalkTest {
@@ -60,6 +62,7 @@ class MenuNavigationTest : public test::GameWalkTest {
   }
 
   void WalkToTheRide(const Keys& keys);
+  void PauseChangeASettingAndQuit(const Keys& keys);
 };
 
 // From the consent screen, with its Continue highlighted, through the garage and the map
@@ -112,6 +115,39 @@ void MenuNavigationTest::WalkToTheRide(const Keys& keys) {
   EXPECT_EQ(GameManager::Instance->ActiveMapID(), 0);
 }
 
+// From the ride: pause, open the settings, turn the master volume down with a step to the side,
+// close them and quit through the quit popup.
+void MenuNavigationTest::PauseChangeASettingAndQuit(const Keys& keys) {
+  Press({keys.back});
+  ASSERT_TRUE(RunUntilTopmost(Screen::Pause, 30));
+  for (int i = 0; i < 10 && Highlighted() != "PauseSettingsButton"; ++i) Press({keys.forward});
+  ASSERT_EQ(Highlighted(), "PauseSettingsButton");
+  Press({keys.confirm});
+  ASSERT_TRUE(RunUntilTopmost(Screen::Settings, 30));
+  EXPECT_EQ(Highlighted(), "SettingMasterVolume");
+  const SettingsScreen& settings = *SettingsScreen::instance;
+  const int volume = settings.settings().masterVolume;
+  Press({keys.backward});
+  EXPECT_LT(settings.settings().masterVolume, volume) << "a step to the side changes the value";
+  EXPECT_EQ(Highlighted(), "SettingMasterVolume") << "and keeps the highlight on its row";
+  Press({keys.down});
+  EXPECT_EQ(Highlighted(), "SettingMusicVolume");
+  Press({keys.up});
+  Press({keys.up});
+  ASSERT_EQ(Highlighted(), "SettingsClose") << "up from the first row wraps to the last button";
+  Press({keys.confirm});
+  ASSERT_TRUE(RunUntilTopmost(Screen::Pause, 30));
+  for (int i = 0; i < 10 && Highlighted() != "PauseQuitButton"; ++i) Press({keys.backward});
+  ASSERT_EQ(Highlighted(), "PauseQuitButton");
+  Press({keys.confirm});
+  ASSERT_TRUE(MessagePopupManager::Instance->isOpen());
+  Press({keys.forward});
+  ASSERT_EQ(Highlighted(), "PopupNo");
+  EXPECT_FALSE(Application::isQuitting());
+  Press({keys.confirm});
+  EXPECT_TRUE(Application::isQuitting()) << "JUST QUIT quits";
+}
+
 TEST_F(MenuNavigationTest, AGamepadAloneWalksFromConsentToTheRide) {
   ASSERT_TRUE(ScreenManager::instance->IsScreenTopmostActive(Screen::AdPersonalisation));
   EXPECT_TRUE(NothingTinted()) << "no highlight without a controller";
@@ -123,7 +159,7 @@ TEST_F(MenuNavigationTest, AGamepadAloneWalksFromConsentToTheRide) {
   // The d-pad as the pad's own column of the button map names it.
   InputManager& input = *InputManager::Instance;
   auto key = [&](const char* name) { return input.GetButtonKeyNames(name).at(0); };
-  const Keys pad{key("dpad_right"), key("dpad_left"), key("btn_bottom"), key("btn_select")};
+  const Keys pad{key("dpad_right"), key("dpad_left"), key("btn_bottom"), key("btn_select"), key("dpad_up"), key("dpad_down")};
 
   Press({key("dpad_down")});
   EXPECT_EQ(Highlighted(), "ConsentToggle") << "down on the last entry wraps to the first";
@@ -156,6 +192,7 @@ TEST_F(MenuNavigationTest, AGamepadAloneWalksFromConsentToTheRide) {
   ASSERT_EQ(Highlighted(), "ConsentContinue");
 
   WalkToTheRide(pad);
+  PauseChangeASettingAndQuit(pad);
 }
 
 TEST_F(MenuNavigationTest, TheKeyboardAloneWalksFromConsentToTheRide) {
@@ -179,7 +216,9 @@ TEST_F(MenuNavigationTest, TheKeyboardAloneWalksFromConsentToTheRide) {
   Press({KeyCode::D});
   EXPECT_EQ(Highlighted(), "ConsentContinue");
 
-  WalkToTheRide({KeyCode::RightArrow, KeyCode::A, KeyCode::Return, KeyCode::Escape});
+  const Keys keyboard{KeyCode::RightArrow, KeyCode::A, KeyCode::Return, KeyCode::Escape, KeyCode::W, KeyCode::S};
+  WalkToTheRide(keyboard);
+  PauseChangeASettingAndQuit(keyboard);
 }
 
 // The keyboard alone reaches the workshop's item list: a paint is highlighted, previewed and
