@@ -146,7 +146,10 @@ int main(int argc, char** argv) {
     vandrell::BuildMapViewer(engine, options.map);
   } else {
     vandrell::BuildGameScene(engine);
-    if (options.debugConsole) vandrell::OpenDeveloperTools();
+    if (options.debugConsole) {
+      eng::Log::SetDebugToStderr(true);
+      vandrell::OpenDeveloperTools();
+    }
     if (options.recording.active()) {
       options.recording.AddToScene(engine);
     } else if (options.mode == eng::FrontEndMode::Headless) {

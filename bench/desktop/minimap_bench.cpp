@@ -27,10 +27,10 @@ void Run(benchmark::State& state, Minimap::Mode mode) {
   Minimap* map = engine.scene().FindObjectsOfType<Minimap>().front();
   map->mode = mode;
   const Vector3 player = GameManager::Instance->SpawnPosition();
-  map->DrawFrame(0, player, 30, {1280, 720});
+  map->DrawFrame(0, player, 30, {1280, 720}, Rect(1115, 210, 150, 150));
   int frames = 0;
   for (auto _ : state) {
-    map->DrawFrame(0, player, 30, {1280, 720});
+    map->DrawFrame(0, player, 30, {1280, 720}, Rect(1115, 210, 150, 150));
     if (++frames % 200 == 0) {
       // The overlay queue empties at the end of a frame.
       state.PauseTiming();

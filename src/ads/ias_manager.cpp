@@ -224,7 +224,7 @@ void IAS_Manager::RefreshSlot(int jsonFileId, int slot, bool forceChangeActive) 
   if (!IsBlacklisted(slot)) {
     if (std::optional<int> position = ias::ChooseAdvertPosition(*found, 0, advancedLogging)) {
       found->lastSlotId = *position;
-      Log::Info("Last char was " + std::string(1, char(slotIdDecimalOffset + *position)));
+      Log::Debug("Last char was " + std::string(1, char(slotIdDecimalOffset + *position)));
     }
     StartRoutine(PreloadSlot(jsonFileId, slot));
   }

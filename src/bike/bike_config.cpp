@@ -5,6 +5,7 @@
 
 #include "bike/bike_control.h"
 #include "bike/crash_collision_handler.h"
+#include "bike/garage_rider.h"
 #include "bike/siren_handler.h"
 #include "bike/water_collision_handler.h"
 #include "economy/vehicle_manager.h"
@@ -97,6 +98,7 @@ void RiderConfig::Awake() {
   GameManager* game = GameManager::Instance;
   if (!game || game->ActiveMapID() != kGarageMapID || !riderTransform) return;
   if (auto* animator = riderTransform->GetComponent<Animator>()) animator->Play("Idle_NoBike");
+  StandOnGarageFloor(*riderTransform);
 }
 
 BikeControl* BikeConfig::GenerateIngameVehicleComponents(RiderConfig& riderConfig) {

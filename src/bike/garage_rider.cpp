@@ -19,11 +19,18 @@ float RiderStandingHeight(const Transform& riderRoot) {
   return kBootSole - drop;
 }
 
+void StandOnGarageFloor(Transform& riderRoot) {
+  Transform* pelvis = riderRoot.FindDeep("Pelvis");
+  if (!pelvis) return;
+  const float lift = RiderStandingHeight(riderRoot) - kGarageRootAboveFloor;
+  pelvis->SetLocalPosition(pelvis->localPosition() + Vector3::up * lift);
+}
+
 Transform& StandRiderBeside(Scene& scene, const RiderConfig& rider, const Transform& bike) {
   const Vector3 spot = bike.position() + bike.right() * kBesideBike;
   GameObject& copy = scene.Instantiate(rider.gameObject(), nullptr);
   Transform& root = copy.transform();
-  root.SetPositionAndRotation(spot + Vector3::up * RiderStandingHeight(root), bike.rotation() * Quaternion::Euler(0, -60, 0));
+  root.SetPositionAndRotation(spot + Vector3::up * kGarageRootAboveFloor, bike.rotation() * Quaternion::Euler(0, -60, 0));
   copy.SetActive(true);  // its RiderConfig picks the garage pose
   return root;
 }

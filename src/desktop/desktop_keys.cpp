@@ -30,6 +30,10 @@ void DesktopKeys::Update() {
     Application::Quit();
     return;
   }
+  if (UiModal::Front()) {
+    sirenHeld_ = false;
+    return;
+  }
   if (Input::GetKeyDown(kControlsKey)) OpenOverlayScreen(static_cast<int>(Screen::Controls));
 
   InputManager* input = InputManager::Instance;

@@ -1,5 +1,6 @@
 #include "desktop/frame_counter.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "desktop/settings_screen.h"
@@ -41,9 +42,12 @@ void FrameCounter::OnDrawImmediate() {
   const std::string shown = text();
   if (shown.empty()) return;
   const Vector2 size = OverlayBatch::TextSize(shown, kTextScale);
+  // Bottom centre: the one edge the counters, the buttons and the touch controls leave free.
+  const Vector2 screen = Draw2D::screenSize();
+  const float x = std::floor((screen.x - size.x) * 0.5f) - 6, y = screen.y - size.y - 18;
   OverlayBatch batch;
-  batch.Box(4, 4, 16 + size.x, 16 + size.y, Color32(0, 0, 0, 170));
-  batch.Text(10, 10, kTextScale, shown, Color32(255, 238, 102, 255));
+  batch.Box(x, y, x + 12 + size.x, y + 12 + size.y, Color32(0, 0, 0, 170));
+  batch.Text(x + 6, y + 6, kTextScale, shown, Color32(255, 238, 102, 255));
   batch.Submit();
 }
 

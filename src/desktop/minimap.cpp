@@ -125,13 +125,41 @@ std::vector<MinimapMark> UncollectedNear(const CollectableManager& collectables,
   return marks;
 }
 
+void Minimap::Start() {
+  GameObject* area = FindUiObject(gameObject().scene(), "MinimapArea");
+  area_ = area ? area->GetComponent<UiCustomDraw>() : nullptr;
+  if (!area_) {
+    Log::Error("The ride's layout has no MinimapArea: no map in the ride");
+    return;
+  }
+  area_->draw = [this](const Rect& corner) { DrawInRide(corner); };
+  legend_ = FindUiObject(gameObject().scene(), "MinimapLegend");
+  // The legend's swatches take the marks' own colours.
+  const std::pair<const char*, Color32> swatches[] = {{"MinimapLegendPlayerSwatch", kPlayer},
+                                                      {"MinimapLegendDonutSwatch", kDonut},
+                                                      {"MinimapLegendBadgeSwatch", kBadge},
+                                                      {"MinimapLegendJumpSwatch", kJump}};
+  for (const auto& [name, colour] : swatches) {
+    GameObject* swatch = FindUiObject(gameObject().scene(), name);
+    if (UiSprite* sprite = swatch ? swatch->GetComponent<UiSprite>() : nullptr) sprite->SetColor(Color(colour));
+  }
+}
+
+void Minimap::ShowLegend(bool show) {
+  if (legend_ && legend_->activeSelf() != show) legend_->SetActive(show);
+}
+
 void Minimap::Update() {
-  if (!Input::GetKeyDown(DesktopKeys::kMapKey)) return;
   ScreenManager* screens = ScreenManager::instance;
-  if (screens && screens->IsIngame()) mode = static_cast<Mode>((static_cast<int>(mode) + 1) % 3);
+  const bool riding = screens && screens->IsIngame();
+  ShowLegend(riding && mode == Mode::Full);
+  if (!Input::GetKeyDown(DesktopKeys::kMapKey) || UiModal::Front()) return;
+  if (riding) mode = static_cast<Mode>((static_cast<int>(mode) + 1) % 3);
+  ShowLegend(riding && mode == Mode::Full);
 }
 
 void Minimap::OnDestroy() {
+  if (area_) area_->draw = nullptr;
   if (texture_ != 0) Draw2D::DestroyTexture(texture_);
   texture_ = 0;
 }
@@ -147,7 +175,7 @@ void Minimap::EnsurePicture(int mapId) {
   texture_ = picture_.empty() ? 0 : Draw2D::CreateTexture(picture_.width, picture_.height, picture_.rgba.data(), true);
 }
 
-void Minimap::OnDrawImmediate() {
+void Minimap::DrawInRide(const Rect& corner) {
   if (mode == Mode::Off) return;
   ScreenManager* screens = ScreenManager::instance;
   const GameManager* game = GameManager::Instance;
@@ -156,16 +184,16 @@ void Minimap::OnDrawImmediate() {
   const VehicleData* vehicle = vehicles->GetActiveVehicle();
   if (!vehicle || !vehicle->BikeControl) return;
   const Transform& bike = vehicle->BikeControl->transform();
-  DrawFrame(game->ActiveMapID(), bike.position(), bike.eulerAngles().y, Draw2D::screenSize());
+  DrawFrame(game->ActiveMapID(), bike.position(), bike.eulerAngles().y, Draw2D::screenSize(), corner);
 }
 
-void Minimap::DrawFrame(int mapId, Vector3 player, float headingDegrees, Vector2 screen) {
+void Minimap::DrawFrame(int mapId, Vector3 player, float headingDegrees, Vector2 screen, Rect corner) {
   EnsurePicture(mapId);
   if (picture_.empty() || screen.x <= 0 || screen.y <= 0) return;
   const bool full = mode == Mode::Full;
-  // The corner map sits at the bottom centre, between the two hands' controls.
-  const float side = full ? screen.y * 0.92f : std::round(screen.y * 0.3f);
-  const Vector2 centre = full ? screen * 0.5f : Vector2{screen.x * 0.5f, screen.y - side * 0.5f - 10};
+  // The whole city fits the screen's shorter side, portrait included.
+  const float side = full ? std::min(screen.x, screen.y) * 0.92f : std::round(std::min(corner.width, corner.height));
+  const Vector2 centre = full ? screen * 0.5f : corner.center();
   const float half = side * 0.5f;
   const Rect area = Rect::MinMaxRect(centre.x - half, centre.y - half, centre.x + half, centre.y + half);
 

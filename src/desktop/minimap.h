@@ -1,8 +1,9 @@
 #pragma once
 // The ride's map: the roads of the current city drawn once from its lanes into a picture, and
 // each frame the player's position and heading and the donuts, badges and stunt jumps not yet
-// collected nearby. M steps through the small map in the corner, the whole city on the screen,
-// and no map.
+// collected nearby. M steps through the small map in the corner, the whole city on the screen
+// (with a legend of its marks), and no map. The map draws in the ride's layout ("MinimapArea",
+// the corner the touch controls and the HUD leave free), so dialogs and toasts cover it.
 
 #include <cstdint>
 #include <vector>
@@ -44,17 +45,22 @@ class Minimap : public Component {
 
   Mode mode = Mode::Corner;
 
+  void Start() override;
   void Update() override;
-  void OnDrawImmediate() override;
   void OnDestroy() override;
 
-  // The frame's drawing, without the ride checks (the benchmark measures this).
-  void DrawFrame(int mapId, Vector3 player, float headingDegrees, Vector2 screen);
+  // The frame's drawing, without the ride checks (the benchmark measures this). The corner map
+  // fills corner (screen pixels, origin top-left); the whole city is centred on the screen.
+  void DrawFrame(int mapId, Vector3 player, float headingDegrees, Vector2 screen, Rect corner);
   int markCount() const { return static_cast<int>(marks_.size()); }
 
  private:
   void EnsurePicture(int mapId);
+  void DrawInRide(const Rect& corner);
+  void ShowLegend(bool show);
 
+  Ref<UiCustomDraw> area_;
+  Ref<GameObject> legend_;
   int pictureMap_ = -1;
   MinimapPicture picture_;
   TextureId texture_ = 0;

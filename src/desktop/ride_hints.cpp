@@ -47,7 +47,8 @@ void RideHints::OnDrawImmediate() {
   ScreenManager* screens = ScreenManager::instance;
   const InputManager* input = InputManager::Instance;
   const InputDeviceFollower* follower = GetComponent<InputDeviceFollower>();
-  if (!screens || !input || !screens->IsIngame()) return;
+  // Drawn over the UI, so a dialog over the ride would not cover them: they step aside.
+  if (!screens || !input || !screens->IsIngame() || UiModal::Front()) return;
   if (!input->IsControllerActive() && !(follower && follower->keyboardMode())) return;
   // One hint a line, so the column stays clear of the corner map.
   const std::string joined = RideHintText(*input);

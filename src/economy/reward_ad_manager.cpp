@@ -63,7 +63,9 @@ void RewardAdManager::OnRewardAdRewarded(const AdReward& /*reward*/) {
     if (activeRewardAd == kCoinsReward) {
       MainThreadDispatcher::Post([] {
         if (CashManager::Instance) CashManager::Instance->AddCash(kRewardCash, false);
-        Popup("CASH REWARDED!", "YOU'VE JUST BEEN REWARDED WITH :credit: 3500 FOR WATCHING AN ADVERT!");
+        // Written with the thousands separator every other amount of the game has.
+        Popup("CASH REWARDED!",
+              "YOU'VE JUST BEEN REWARDED WITH :credit: " + ThousandsText(kRewardCash) + " FOR WATCHING AN ADVERT!");
       });
     }
     activeRewardAd.clear();

@@ -160,9 +160,8 @@ void VehicleManager::LoadSelectedRider() {
     Log::Error("Rider " + std::to_string(activeRiderId) + " is not in the catalogue!");
     return;
   }
-  // Standing in the garage's idle pose, feet on the floor.
-  const Vector3 position =
-      (game ? game->SpawnPosition() : Vector3::zero) + Vector3::up * RiderStandingHeight(original->transform());
+  // Standing in the garage's idle pose, which keeps his feet on the floor.
+  const Vector3 position = (game ? game->SpawnPosition() : Vector3::zero) + Vector3::up * kGarageRootAboveFloor;
   const Quaternion rotation = game ? game->SpawnRotation() : Quaternion::identity;
   GameObject& copy = scene.Instantiate(original->gameObject(), position, rotation);
   copy.SetActive(true);

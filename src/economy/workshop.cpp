@@ -203,19 +203,28 @@ void VehicleManager::ShowLockedReason() {
   isLockedUpgradeSelected = true;
   BikeCustomiseUI& ui = bikeCustomiseUI;
   SetShown(ui.lockReaonBarsContainer, true);
-  if (ui.lockReasonTitleLabel) ui.lockReasonTitleLabel->SetText("COMPLETE OBJECTIVES TO UNLOCK!");
   struct Need {
     UiWidget* bar;
     UiLabel* label;
     int have, need;
+    const char* what;  // what the player collects, plural
   };
-  for (const Need& n : {Need{ui.lockReasonStuntJumpsBar.get(), ui.lockReasonStuntJumpsValueLabel.get(), jumps, needJumps},
-                        Need{ui.lockReasonStarsBar.get(), ui.lockReasonStarsValueLabel.get(), stars, needStars},
+  // The title says what is still missing; a need the item does not have gets no bar (a full
+  // "0/0" bar read as a met goal).
+  std::string missing;
+  for (const Need& n : {Need{ui.lockReasonStuntJumpsBar.get(), ui.lockReasonStuntJumpsValueLabel.get(), jumps, needJumps, "STUNT JUMPS"},
+                        Need{ui.lockReasonStarsBar.get(), ui.lockReasonStarsValueLabel.get(), stars, needStars, "BADGES"},
                         Need{ui.lockReasonTrophiesBar.get(), ui.lockReasonTrohpiesValueLabel.get(), trophies,
-                             needTrophies}}) {
+                             needTrophies, "DONUTS"}}) {
     SetBarFraction(n.bar, n.need <= 0 ? 1.0f : Mathf::Clamp01(static_cast<float>(n.have) / static_cast<float>(n.need)));
     if (n.label) n.label->SetText(std::to_string(n.have) + "/" + std::to_string(n.need));
+    if (Transform* row = n.label ? n.label->transform().parent() : nullptr) row->gameObject().SetActive(n.need > 0);
+    if (n.need > n.have)
+      missing += (missing.empty() ? "" : ", ") + std::to_string(n.need - n.have) + " MORE " + n.what;
   }
+  if (ui.lockReasonTitleLabel)
+    ui.lockReasonTitleLabel->SetText("COMPLETE OBJECTIVES TO UNLOCK!" +
+                                     (missing.empty() ? std::string() : "\n[sup]COLLECT " + missing + "[/sup]"));
 }
 
 void VehicleManager::PurchaseSelectedUpgrade() {

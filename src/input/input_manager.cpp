@@ -36,7 +36,7 @@ void InputManager::OnDestroy() {
 }
 
 void InputManager::Update() {
-  if (Input::GetKeyDown(KeyCode::H)) ShowKeyboardControlHelpPopup();
+  if (Input::GetKeyDown(KeyCode::H)) ToggleKeyboardControlHelpPopup();
   for (auto& [name, cached] : ControllerInputCache) cached.fresh = false;
   ScanControllers();
   const GameManager* game = GameManager::Instance;
@@ -118,8 +118,20 @@ bool InputManager::IsControllerInUse() {
   return false;
 }
 
+void InputManager::ToggleKeyboardControlHelpPopup() {
+  UiModal* dialog = UiModal::Front();
+  if (!dialog) {
+    ShowKeyboardControlHelpPopup();
+    return;
+  }
+  MessagePopupManager* popups = MessagePopupManager::instance;
+  if (popups && popups->Container && dialog->Holds(*popups->Container) && popups->TitleLabel &&
+      popups->TitleLabel->text() == kKeyboardHelpTitle)
+    dialog->PressBack();
+}
+
 void InputManager::ShowKeyboardControlHelpPopup() {
-  ShowPopup("Keyboard Controller Detected",
+  ShowPopup(kKeyboardHelpTitle,
             "[FFFF00]W[-],[FFFF00]A[-],[FFFF00]S[-],[FFFF00]D[-] or [FFFF00]arrow keys[-] to accelerate and turn\n"
             "[FFFF00]Q[-] and [FFFF00]C[-] to toggle sirens in vehicle or toggle water on foot and toggle "
             "enter/exit vehicle");

@@ -60,6 +60,9 @@ class InputManager : public Component {
 
   // Menus. Each button reports true once per press; virtual so tests can stand in.
   float GetMenuNavigation();
+  // The menu direction held now along left and right only (-1 left, 1 right, 0 none or up/down
+  // held too): tells a step to the side, which changes a setting, from one up or down.
+  float GetMenuSideways();
   bool GetMenuConfirm();
   virtual bool GetBackscreenKey() { return Edge("btn_select", LastBackscreenKey); }
   virtual bool GetTopButton() { return Edge("btn_top", LastTopButton); }
@@ -88,7 +91,10 @@ class InputManager : public Component {
   void RefreshControllers();
   void SetControllerActiveState(bool IsActive);
   bool IsControllerInUse();
+  static constexpr const char* kKeyboardHelpTitle = "Keyboard Controller Detected";
   void ShowKeyboardControlHelpPopup();
+  // H: the help popup when no dialog is open; H again closes it.
+  void ToggleKeyboardControlHelpPopup();
   static ButtonMapType GetControllerType(std::string_view name);
   static bool AreTriggersFlipped(std::string_view name);
   static bool IsControllerDS3(std::string_view name);

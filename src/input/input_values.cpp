@@ -117,6 +117,16 @@ bool InputManager::GetMenuConfirm() {
   return held;
 }
 
+float InputManager::GetMenuSideways() {
+  const float up = GetControllerInputValue("dpad_up"), down = GetControllerInputValue("dpad_down");
+  const float v = GetControllerInputValue("left_analog_vertical");
+  if (up > 0 || down > 0 || !NearZero(v)) return 0;
+  const float side = DpadTerm(GetControllerInputValue("dpad_left"), GetControllerInputValue("dpad_right"));
+  if (side != 0) return side > 0 ? 1.0f : -1.0f;
+  const float h = GetControllerInputValue("left_analog_horizontal");
+  return NearZero(h) ? 0.0f : (h > 0 ? 1.0f : -1.0f);
+}
+
 float InputManager::GetMenuNavigation() {
   const float h = GetControllerInputValue("left_analog_horizontal");
   const float v = GetControllerInputValue("left_analog_vertical");

@@ -102,11 +102,17 @@ void GameManager::Update() {
   if (IsIngame()) timeSinceLevelEnter_ += Time::deltaTime();
   InputManager* input = InputManager::Instance;
   if (!input) return;
+  const UiModal* dialog = UiModal::Front();
   if (input->GetBackscreenKey()) {
     JarLoader::DoHapticFeedback(1);
-    if (auto* screens = ScreenManager::instance) screens->Back();
+    // An open dialog owns the back key: it closes the way its way-out button would.
+    if (UiModal* front = UiModal::Front()) {
+      front->PressBack();
+    } else if (auto* screens = ScreenManager::instance) {
+      screens->Back();
+    }
   }
-  if (input->IsControllerActive() && IsIngame() && input->GetTopButton()) {
+  if (!dialog && input->IsControllerActive() && IsIngame() && input->GetTopButton()) {
     if (auto* camera = CameraManager::Instance) camera->NextCameraAngle();
   }
 }
@@ -407,7 +413,7 @@ void GameManager::PurchaseMap2() {
   }
   if (auto* popups = MessagePopupManager::instance) {
     popups->ShowMessage("NOT ENOUGH CASH!", "NEED AN EXTRA " + ThousandsText(kMap2Price - cash) +
-                                                " CASH TO UNLOCK ZUDUDOR CITY!");
+                                                " CASH TO UNLOCK VIRUVERIVEV!");
   }
 }
 

@@ -51,6 +51,7 @@ void MessagePopupManager::ShowMessage(const std::string& Title, const std::strin
 
 void MessagePopupManager::Open(const std::string& Title, const std::string& Body, bool question) {
   ShouldRunCleanup = false;
+  openedFrame_ = Time::frameCount();
   if (SoundManager* sound = SoundManager::Instance)
     sound->PlaySound(SoundManager::SoundList::NotificationBeep, 1, 1, false);
   SetActive(Container, true);
@@ -98,6 +99,10 @@ void MessagePopupManager::Press(const CallbackFunction& callback) {
 void MessagePopupManager::OnYesClick() { Press(StoredYesFunction); }
 
 void MessagePopupManager::OnNoClick() { Press(StoredNoFunction); }
+
+void MessagePopupManager::CloseForScreenChange() {
+  if (isOpen() && openedFrame_ != Time::frameCount()) CleanupStoredFunctions();
+}
 
 void MessagePopupManager::CleanupStoredFunctions() {
   StoredYesFunction = nullptr;

@@ -42,6 +42,9 @@ class MessagePopupManager : public Component {
   void OnNoClick();
   void CleanupStoredFunctions();
   bool isOpen() const { return Container && Container->activeSelf(); }
+  // A screen change takes the open popup with it, unless the popup came this same frame (then
+  // it was opened for the new screen).
+  void CloseForScreenChange();
 
  private:
   void Open(const std::string& Title, const std::string& Body, bool question);
@@ -49,6 +52,7 @@ class MessagePopupManager : public Component {
   // releases that one hold.
   void HoldBanner();
   bool holdsBanner_ = false;
+  int openedFrame_ = -1;
   void Press(const CallbackFunction& callback);
 };
 

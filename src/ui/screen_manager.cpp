@@ -7,6 +7,7 @@
 #include "input/accelerometer_manager.h"
 #include "services/analytics_manager.h"
 #include "session/game_manager.h"
+#include "ui/message_popup_manager.h"
 
 namespace vandrell {
 
@@ -79,6 +80,7 @@ ScreenData* ScreenManager::GetScreenByType(ScreenType type) {
 }
 
 void ScreenManager::SetScreen(ScreenType type, bool closeOthers, bool useDefaultBannerState) {
+  if (MessagePopupManager* popups = MessagePopupManager::Instance) popups->CloseForScreenChange();
   activeScreen_ = type;
   if (closeOthers) HideAllActiveScreens();
   if (ScreenData* screen = GetScreenByType(type)) {
@@ -92,6 +94,7 @@ void ScreenManager::SetScreen(ScreenType type, bool closeOthers, bool useDefault
 
 void ScreenManager::HideScreen(ScreenType type) {
   if (!IsScreenActive(type)) return;
+  if (MessagePopupManager* popups = MessagePopupManager::Instance) popups->CloseForScreenChange();
   if (ScreenData* screen = GetScreenByType(type)) {
     screen->Hide();
   } else {

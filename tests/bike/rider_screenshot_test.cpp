@@ -40,6 +40,7 @@ TEST_F(RiderScreenshotTest, StandingRidingAndThrownOff) {
   EXPECT_EQ(idle->currentStateName(), "Idle_NoBike");
   const Transform* ankle = vehicles.activeRiderTransform->FindDeep("AnkleL");
   EXPECT_NEAR(ankle->position().y - vehicles.activeBikeTransform->position().y, 0.08f, 0.05f) << "feet on the floor";
+  EXPECT_NEAR(vehicles.activeRiderTransform->position().y - vehicles.activeBikeTransform->position().y, 0.15f, 1e-3f);
   Shoot(engine, "rider_garage_idle.png");
 
   GameManager& game = *GameManager::Instance;

@@ -31,6 +31,8 @@ TEST_F(RewardAdTest, ARewardArrivingSoonAfterTheCloseStillPays) {
   engine().RunFrames(200, 0.02f);
   EXPECT_EQ(Cash(), before + 3500);
   EXPECT_EQ(popups->titles, std::vector<std::string>{"CASH REWARDED!"});
+  EXPECT_EQ(popups->bodies,
+            std::vector<std::string>{"YOU'VE JUST BEEN REWARDED WITH :credit: 3,500 FOR WATCHING AN ADVERT!"});
 }
 
 TEST_F(RewardAdTest, AnAdvertClosedWithoutRewardPaysNothingAfterTwoSeconds) {

@@ -134,11 +134,12 @@ TEST_F(WorkshopTest, LockedItemsShowWhatIsMissing) {
   vehicles->OnCustomisationItemClicked(gold);
   EXPECT_TRUE(Shown(ui().lockReasonContainer));
   EXPECT_FALSE(Choosing());
-  EXPECT_EQ(ui().lockReasonTitleLabel->text(), "COMPLETE OBJECTIVES TO UNLOCK!");
+  EXPECT_EQ(ui().lockReasonTitleLabel->text(), "COMPLETE OBJECTIVES TO UNLOCK!\n[sup]COLLECT 3 MORE STUNT JUMPS[/sup]");
   EXPECT_FLOAT_EQ(ui().lockReasonStuntJumpsBar->rightAnchor.relative, 0.4f);
   EXPECT_EQ(ui().lockReasonStuntJumpsValueLabel->text(), "2/5");
-  EXPECT_FLOAT_EQ(ui().lockReasonStarsBar->rightAnchor.relative, 1.0f) << "nothing needed is a full bar";
-  EXPECT_EQ(ui().lockReasonStarsValueLabel->text(), "0/0");
+  EXPECT_TRUE(ui().lockReasonStuntJumpsValueLabel->gameObject().activeInHierarchy());
+  EXPECT_FALSE(ui().lockReasonStarsValueLabel->gameObject().activeInHierarchy()) << "no bar for what is not needed";
+  EXPECT_FALSE(ui().lockReasonTrohpiesValueLabel->gameObject().activeInHierarchy());
   vehicles->PurchaseSelectedUpgrade();
   EXPECT_EQ(record->equippedWheelId[0], -1) << "a locked item cannot be bought";
 

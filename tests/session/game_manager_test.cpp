@@ -243,7 +243,7 @@ TEST_F(GameManagerTest, SecondCityCostsExactly500000) {
     EXPECT_EQ(save->PlayerAnalytics.isMap2Owned, c.owned);
     EXPECT_EQ(save->PlayerAnalytics.PlayerCash, c.cashAfter);
     if (!c.owned) {
-      EXPECT_EQ(popups->bodies, std::vector<std::string>{"NEED AN EXTRA 1 CASH TO UNLOCK ZUDUDOR CITY!"});
+      EXPECT_EQ(popups->bodies, std::vector<std::string>{"NEED AN EXTRA 1 CASH TO UNLOCK VIRUVERIVEV!"});
     }
   }
 }

@@ -14,6 +14,8 @@
 #include "platform/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
+#include "platform/input/sdl_input.h"
+#include "platform/render/screen.h"
 #include "ui/button_handler.h"
 #include "ui/screen_manager.h"
 
@@ -24,9 +26,13 @@ using Screen = ScreenManager::ScreenType;
 
 constexpr float kFrame = 1.0f / 60;
 
+// Where the player's devices come from: a script, or SDL's own event queue (fed by
+// SdlTestEvents), which also carries the pointer to the UI through the input layer.
+enum class Devices { Scripted, Sdl };
+
 class GameWalkTest : public ::testing::Test {
  protected:
-  GameWalkTest() {
+  explicit GameWalkTest(Devices from = Devices::Scripted) {
     folder_ = (std::filesystem::temp_directory_path() / "vandrell-buttons-XXXXXX").string();
     if (!mkdtemp(folder_.data())) ADD_FAILURE() << "no temporary folder";
     SetPersistentDataPath(folder_);
@@ -34,14 +40,19 @@ class GameWalkTest : public ::testing::Test {
     PlayerPrefs::Open(std::filesystem::path(folder_) / "prefs.sqlite");
     UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(eng::ContentFolder().string()));
     ui.SetScreenSizeOverride(Vector2{1280, 720});
-    auto source = std::make_unique<ScriptedPointers>();
-    pointers = source.get();
-    ui.SetPointerSource(std::move(source));
     AxisLoadResult axes = LoadAxisDefinitions(eng::ContentFolder().string() + "/input_axes.json");
     if (!axes.error.empty()) ADD_FAILURE() << axes.error;
-    auto scripted = std::make_unique<ScriptedInput>();
-    devices = scripted.get();
-    engine.AddSystem(std::make_unique<InputSystem>(std::move(scripted), std::move(axes.axes)));
+    if (from == Devices::Sdl) {
+      eng::Screen::SetSize(1280, 720, 96);
+      engine.AddSystem(std::make_unique<InputSystem>(std::make_unique<SdlInput>(), std::move(axes.axes)));
+    } else {
+      auto source = std::make_unique<ScriptedPointers>();
+      pointers = source.get();
+      ui.SetPointerSource(std::move(source));
+      auto scripted = std::make_unique<ScriptedInput>();
+      devices = scripted.get();
+      engine.AddSystem(std::make_unique<InputSystem>(std::move(scripted), std::move(axes.axes)));
+    }
     BuildGameScene(engine);
     engine.RunFrames(3, kFrame);
   }

@@ -48,6 +48,17 @@ GameObject& TemplateRoot(Scene& scene, const std::string& name, float triggerRad
   return root;
 }
 
+// A glowing column of light over a pickup, so it reads from a street away (about 5 pixels wide
+// and 100 high at 100 metres on a 720-line screen).
+void Beacon(Scene& scene, Transform& root, const Color& colour) {
+  GameObject& beam = templates::Part(scene, root, "Beacon", Meshes::Cylinder(), {0, 10, 0}, {0.8f, 9, 0.8f},
+                                     {colour.r, colour.g, colour.b, 0.75f});
+  Material& light = beam.GetComponent<MeshRenderer>()->material();
+  light.transparent = true;
+  light.additive = true;
+  light.emission = {colour.r * 0.5f, colour.g * 0.5f, colour.b * 0.5f, 1};
+}
+
 GameObject& Donut(Scene& scene) {
   GameObject& root = TemplateRoot(scene, "Collectable_Donut", 1.5f);
   const Quaternion upright = Quaternion::Euler(90, 0, 0);
@@ -57,6 +68,7 @@ GameObject& Donut(Scene& scene) {
                   {0.95f, 0.45f, 0.7f, 1}, upright);
   templates::Part(scene, root.transform(), "Hole", Meshes::Cylinder(), {0, 1, -0.15f}, {0.35f, 0.06f, 0.35f},
                   {0.15f, 0.1f, 0.05f, 1}, upright);
+  Beacon(scene, root.transform(), {0.95f, 0.35f, 0.7f, 1});
   return root;
 }
 
@@ -67,6 +79,7 @@ GameObject& Badge(Scene& scene) {
                   {0.95f, 0.78f, 0.2f, 1}, upright);
   templates::Part(scene, root.transform(), "Star", Meshes::Box(), {0, 1, -0.1f}, {0.5f, 0.5f, 0.06f},
                   {0.15f, 0.25f, 0.7f, 1}, Quaternion::Euler(0, 0, 45));
+  Beacon(scene, root.transform(), {0.35f, 0.6f, 1.0f, 1});
   return root;
 }
 

@@ -24,6 +24,7 @@ struct LogState {
   int nextId = 1;
   bool echo = true;
   LogLevel level = LogLevel::Normal;
+  bool debugEcho = false;
 };
 
 LogState& State() {
@@ -88,15 +89,15 @@ std::string Log::Format(LogType type, std::string_view message) {
   return line;
 }
 
-void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+void Log::Write(LogType type, std::string_view message, std::string_view stackTrace, bool debug) {
   std::vector<ListenerEntry> listeners;
   bool echo;
   LogLevel level;
   {
     std::lock_guard lock(State().mutex);
     listeners = State().listeners;
-    echo = State().echo;
     level = State().level;
+    echo = State().echo && (!debug || State().debugEcho || level == LogLevel::Verbose);
   }
   if (echo && (type != LogType::Log || level != LogLevel::Quiet)) {
     const std::string line = Format(type, message);
@@ -121,6 +122,7 @@ LogLevel Log::Level() {
 bool Log::Shows(LogType type) { return type != LogType::Log || Level() != LogLevel::Quiet; }
 
 void Log::Info(std::string_view message) { Write(LogType::Log, message, {}); }
+void Log::Debug(std::string_view message) { Write(LogType::Log, message, {}, true); }
 void Log::Warning(std::string_view message) { Write(LogType::Warning, message, {}); }
 void Log::Error(std::string_view message) {
   Write(LogType::Error, message, CurrentStackTrace(2));
@@ -148,6 +150,11 @@ void Log::RemoveListener(int id) {
 void Log::SetEchoToStderr(bool on) {
   std::lock_guard lock(State().mutex);
   State().echo = on;
+}
+
+void Log::SetDebugToStderr(bool on) {
+  std::lock_guard lock(State().mutex);
+  State().debugEcho = on;
 }
 
 }  // namespace eng

@@ -23,6 +23,9 @@ class Log {
   using Listener = std::function<void(LogType type, std::string_view message, std::string_view stackTrace)>;
 
   static void Info(std::string_view message);
+  // A developer's line: listeners (the log console) hear it as an ordinary line, stderr only
+  // while debug output is on.
+  static void Debug(std::string_view message);
   static void Warning(std::string_view message);
   static void Error(std::string_view message);
   static void Exception(const std::exception& e);
@@ -34,6 +37,8 @@ class Log {
 
   // Stderr echo can be silenced for noisy tests; listeners always hear.
   static void SetEchoToStderr(bool on);
+  // Debug lines on stderr too (off by default; the developer console switches it on).
+  static void SetDebugToStderr(bool on);
 
   static void SetLevel(LogLevel level);
   static LogLevel Level();
@@ -47,7 +52,7 @@ class Log {
   static std::string TypeName(const std::type_info& type);
 
  private:
-  static void Write(LogType type, std::string_view message, std::string_view stackTrace);
+  static void Write(LogType type, std::string_view message, std::string_view stackTrace, bool debug = false);
 };
 
 }  // namespace eng

@@ -69,22 +69,43 @@ AxisInput InputSystem::InputFor(const AxisDefinition& d) const {
 
 void InputSystem::ReadInput() {
   previousKeys_ = state_.keys;
-  state_.inputString.clear();
-  backend_->Poll(state_);
+  raw_.inputString.clear();
+  backend_->Poll(raw_);
+  state_ = raw_;
+  std::shared_ptr<TouchScreenKeyboard> keyboard = TouchScreenKeyboard::current();
+  if (keyboard) {
+    auto pressed = [this](KeyCode k) {
+      const auto code = static_cast<size_t>(k);
+      return raw_.keys[code] && !rawPreviousKeys_[code];
+    };
+    keyboard->Feed(raw_.inputString, pressed(KeyCode::Backspace),
+                   pressed(KeyCode::Return) || pressed(KeyCode::KeypadEnter), pressed(KeyCode::Escape));
+  }
+  rawPreviousKeys_ = raw_.keys;
+  ShieldTextBox(keyboard != nullptr);
+
   const float dt = Time::unscaledDeltaTime();
   for (size_t i = 0; i < axes_.size(); ++i) values_[i] = StepAxis(axes_[i], values_[i].value, InputFor(axes_[i]), dt);
 
-  std::shared_ptr<TouchScreenKeyboard> keyboard = TouchScreenKeyboard::current();
-  if (keyboard) {
-    auto pressed = [this](KeyCode k) { return held(k) && !wasHeld(k); };
-    keyboard->Feed(state_.inputString, pressed(KeyCode::Backspace),
-                   pressed(KeyCode::Return) || pressed(KeyCode::KeypadEnter), pressed(KeyCode::Escape));
-  }
   const bool wantText = keyboard && keyboard->active();
   if (wantText != textInput_) {
     backend_->SetTextInput(wantText);
     textInput_ = wantText;
   }
+}
+
+// While a text box is open the keys, pads and pointers belong to it: the game sees nothing.
+// A key held while typing (the Return that finished the box among them) stays hidden until it
+// is let go, so it cannot arrive as a fresh press the frame after the box closes.
+void InputSystem::ShieldTextBox(bool typing) {
+  swallowed_ &= raw_.keys;
+  if (typing) swallowed_ |= raw_.keys;
+  state_.keys &= ~swallowed_;
+  if (!typing) return;
+  for (auto& slot : state_.joystickAxes) slot.fill(0);
+  state_.touches.clear();
+  state_.mouseDelta = state_.mouseScrollDelta = Vector2::zero;
+  state_.inputString.clear();
 }
 
 void InputSystem::RenderOverlay() {

@@ -25,6 +25,7 @@ class InputSystem final : public EngineSystem {
   void RenderOverlay() override;
 
   InputBackend& backend() { return *backend_; }
+  // What the game sees this frame (nothing of the devices while a text box is open).
   const DeviceState& state() const { return state_; }
   bool held(KeyCode key) const;
   bool wasHeld(KeyCode key) const;
@@ -37,14 +38,18 @@ class InputSystem final : public EngineSystem {
 
  private:
   AxisInput InputFor(const AxisDefinition& d) const;
+  void ShieldTextBox(bool typing);
 
   std::unique_ptr<InputBackend> backend_;
   std::vector<AxisDefinition> axes_;
   std::vector<AxisValue> values_;
   std::map<std::string, std::vector<size_t>, std::less<>> byName_;
   std::set<std::string, std::less<>> reportedMissing_;
-  DeviceState state_;
+  DeviceState raw_;    // as the backend reports it
+  DeviceState state_;  // what the game sees: raw_ less what an open text box holds
   decltype(DeviceState::keys) previousKeys_;
+  decltype(DeviceState::keys) rawPreviousKeys_;
+  decltype(DeviceState::keys) swallowed_;
   bool textInput_ = false;
 };
 

@@ -13,6 +13,14 @@ void SdlTestEvents::Key(KeyCode key, bool down) {
   SDL_PushEvent(&e);
 }
 
+void SdlTestEvents::Text(const char* utf8) {
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+  SDL_PushEvent(&e);
+}
+
 void SdlTestEvents::MouseButton(int button, bool down) {
   static constexpr Uint8 kSdlButton[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
   SDL_Event e;

@@ -11,6 +11,8 @@ class SdlTestEvents {
  public:
   // Keys whose code is their ASCII value (letters, digits, Return, Escape, Space...).
   static void Key(KeyCode key, bool down);
+  // Text as the platform's input method delivers it while a text box is open.
+  static void Text(const char* utf8);
   static void MouseButton(int button, bool down);  // 0 left, 1 right, 2 middle
   // Positions are fractions of the screen from its top-left corner, as SDL reports them.
   static void Finger(long long fingerId, TouchPhase phase, float x, float y);

@@ -1,9 +1,11 @@
 #include "platform/io/files.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/tweens.h"
+#include "platform/ui/ui_custom_draw.h"
 #include "platform/ui/ui_hit_box.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_modal.h"
 #include "platform/ui/ui_panel.h"
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_scroll_view.h"
@@ -86,6 +88,9 @@ void RegisterUiKitComponents() {
   UiComponentRegistry::Register<UiRoot>("UiRoot", nullptr);
   UiComponentRegistry::Register<UiHitBox>("UiHitBox", nullptr);
   UiComponentRegistry::Register<UiDragScrollView>("UiDragScrollView", nullptr);
+  UiComponentRegistry::Register<UiModal>("UiModal", [](UiModal& m, const LayoutFields& f) {
+    for (GameObject* button : f.Objects("back")) m.backButtons.emplace_back(button);
+  });
   UiComponentRegistry::Register<UiCamera>("UiCamera", [](UiCamera& c, const LayoutFields& f) {
     c.settings.mouseDragThreshold = f.Float("mouseDragThreshold", c.settings.mouseDragThreshold);
     c.settings.touchDragThreshold = f.Float("touchDragThreshold", c.settings.touchDragThreshold);
@@ -104,6 +109,7 @@ void RegisterUiKitComponents() {
     p.clipOffset = f.Vec2("clipOffset", p.clipOffset);
   });
   RegisterWidget<UiWidget>("UiWidget", nullptr);
+  RegisterWidget<UiCustomDraw>("UiCustomDraw", nullptr);
   RegisterWidget<UiSprite>("UiSprite", [](UiSprite& s, const LayoutFields& f) {
     s.SetSpriteName(f.String("sprite", s.spriteName()));
     s.type = f.Bool("sliced", s.type == SpriteType::Sliced) ? SpriteType::Sliced : SpriteType::Simple;

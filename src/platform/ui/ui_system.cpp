@@ -7,8 +7,10 @@
 #include "platform/input/input.h"
 #include "platform/ui/input_pointers.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_custom_draw.h"
 #include "platform/ui/ui_hit_box.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_modal.h"
 #include "platform/ui/ui_panel.h"
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_widget.h"
@@ -25,6 +27,7 @@ struct UiSystem::Item {
   int order = 0;  // depth-first position in the tree
   std::optional<Rect> clip;  // pixels, origin top-left
   bool touchable = false;
+  UiModal* modal = nullptr;  // the innermost open dialog the widget belongs to
 };
 
 namespace {
@@ -46,6 +49,7 @@ UiSystem::UiSystem(const std::filesystem::path& dataFolder)
   // Roots enabled before the system existed could not register themselves.
   if (Engine* engine = Engine::CurrentOrNull()) {
     for (UiRoot* root : engine->scene().FindObjectsOfType<UiRoot>()) AddRoot(*root);
+    for (UiModal* modal : engine->scene().FindObjectsOfType<UiModal>()) AddModal(*modal);
   }
 }
 
@@ -105,10 +109,14 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
     struct Context {
       int panelDepth = 0, panelOrder = 0;
       std::optional<Rect> clip;
+      UiModal* modal = nullptr;
     };
     auto visit = [&](auto& self, Transform& t, Context context) -> void {
       GameObject& object = t.gameObject();
       if (!object.activeInHierarchy()) return;
+      if (!modals_.empty()) {
+        if (auto* modal = object.GetComponent<UiModal>(); modal && modal->enabled()) context.modal = modal;
+      }
       if (auto* panel = object.GetComponent<UiPanel>(); panel && panel->enabled()) {
         context.panelDepth = panel->depth();
         context.panelOrder = ++panelOrder;
@@ -132,7 +140,8 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
         item.clip = context.clip;
         auto* hitBox = object.GetComponent<UiHitBox>();
         item.touchable = touchable && hitBox && hitBox->enabled();
-        if (forDrawing || item.touchable) items.push_back(item);
+        item.modal = touchable ? context.modal : nullptr;
+        if (forDrawing || item.touchable || item.modal) items.push_back(item);
       }
       for (Transform* child : t.children()) self(self, *child, context);
     };
@@ -156,18 +165,56 @@ void UiSystem::RemoveRoot(UiRoot& root) {
   std::erase_if(roots_, [&](const Ref<UiRoot>& r) { return r == &root; });
 }
 
+namespace {
+
+// The index of the first item of the top-most dialog (items are in drawing order), or -1.
+template <typename Items>
+int FrontModalFloor(const Items& items, UiModal*& front) {
+  front = nullptr;
+  for (auto it = items.rbegin(); it != items.rend() && !front; ++it) front = it->modal;
+  if (!front) return -1;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].modal == front) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
 GameObject* UiSystem::HitTest(Vector2 pixel) {
   std::vector<Item> items;
   CollectItems(false, items);
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (it->clip && !it->clip->Contains(pixel)) continue;
-    Vector2 ui = it->root->FromPixels(pixel);
-    Vector3 local = it->toRoot.inverse().MultiplyPoint3x4({ui.x, ui.y, 0});
-    Rect r = it->widget->localRect();
+  UiModal* front = nullptr;
+  const int floor = FrontModalFloor(items, front);
+  for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+    const Item& item = items[size_t(i)];
+    if (i < floor) return &front->gameObject();  // under the dialog: the dialog takes it
+    if (!item.touchable) continue;
+    if (item.clip && !item.clip->Contains(pixel)) continue;
+    Vector2 ui = item.root->FromPixels(pixel);
+    Vector3 local = item.toRoot.inverse().MultiplyPoint3x4({ui.x, ui.y, 0});
+    Rect r = item.widget->localRect();
     if (local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax())
-      return &it->widget->gameObject();
+      return &item.widget->gameObject();
   }
-  return nullptr;
+  return front ? &front->gameObject() : nullptr;
+}
+
+UiModal* UiSystem::FrontModal() {
+  std::erase_if(modals_, [](const Ref<UiModal>& m) { return !m; });
+  if (modals_.empty()) return nullptr;
+  std::vector<Item> items;
+  CollectItems(false, items);
+  UiModal* front = nullptr;
+  FrontModalFloor(items, front);
+  return front;
+}
+
+void UiSystem::AddModal(UiModal& modal) {
+  if (std::find(modals_.begin(), modals_.end(), &modal) == modals_.end()) modals_.emplace_back(&modal);
+}
+
+void UiSystem::RemoveModal(UiModal& modal) {
+  std::erase_if(modals_, [&](const Ref<UiModal>& m) { return m == &modal; });
 }
 
 void UiSystem::ReadInput() {
@@ -234,17 +281,33 @@ void UiSystem::BuildBatches(const std::vector<Item>& items) {
   UiMesh& mesh = mesh_;
   drawnWidgets_ = 0;
   for (const Item& item : items) {
+    if (auto* custom = dynamic_cast<UiCustomDraw*>(item.widget)) {
+      if (!custom->draw) continue;
+      if (batchCount_ == batches_.size()) batches_.emplace_back();
+      Batch& hook = batches_[batchCount_++];
+      hook.vertices.clear();
+      hook.indices.clear();
+      hook.clip = item.clip;
+      hook.custom = custom;
+      Rect r = custom->localRect();
+      Vector2 a = item.root->ToPixels(ToVector2(item.toRoot.MultiplyPoint3x4({r.xMin(), r.yMax(), 0})));
+      Vector2 b = item.root->ToPixels(ToVector2(item.toRoot.MultiplyPoint3x4({r.xMax(), r.yMin(), 0})));
+      hook.customPixels = Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+      ++drawnWidgets_;
+      continue;
+    }
     mesh.Clear();
     item.widget->Fill(mesh, *resources_, item.root->pixelsPerUnit());
     if (mesh.quads.empty()) continue;
     ++drawnWidgets_;
     for (const UiQuad& q : mesh.quads) {
-      if (batchCount_ == 0 || q.texture != batches_[batchCount_ - 1].texture ||
+      if (batchCount_ == 0 || batches_[batchCount_ - 1].custom || q.texture != batches_[batchCount_ - 1].texture ||
           item.clip != batches_[batchCount_ - 1].clip || batches_[batchCount_ - 1].vertices.size() + 4 > 65535) {
         if (batchCount_ == batches_.size()) batches_.emplace_back();
         Batch& fresh = batches_[batchCount_++];
         fresh.texture = q.texture;
         fresh.clip = item.clip;
+        fresh.custom = nullptr;
         fresh.vertices.clear();
         fresh.indices.clear();
       }
@@ -277,6 +340,10 @@ void UiSystem::Submit() {
   for (size_t i = 0; i < batchCount_; ++i) {
     const Batch& b = batches_[i];
     Draw2D::SetClipRect(b.clip ? &*b.clip : nullptr);
+    if (b.custom) {
+      b.custom->draw(b.customPixels);
+      continue;
+    }
     Draw2D::Triangles(DeviceTexture(b.texture), b.vertices.data(), b.vertices.size(),
                       b.indices.data(), b.indices.size());
   }

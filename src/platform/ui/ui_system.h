@@ -18,6 +18,8 @@
 
 namespace eng {
 
+class UiCustomDraw;
+class UiModal;
 class UiRoot;
 class UiWidget;
 class UiLayouts;
@@ -50,8 +52,14 @@ class UiSystem final : public EngineSystem {
 
   const std::vector<UiTouch>& touches() const { return router_.touches(); }
   void CancelTouches() { router_.CancelAll(); }
-  // The object whose hit box is top-most under the pixel (origin top-left), or null.
+  // The object whose hit box is top-most under the pixel (origin top-left), or null. While a
+  // dialog is open, a pixel outside it and outside what is drawn above it gives the dialog.
   GameObject* HitTest(Vector2 pixel);
+  // The top-most open dialog (the one drawn over the others), or null.
+  UiModal* FrontModal();
+  // Kept by UiModal itself, like the roots.
+  void AddModal(UiModal& modal);
+  void RemoveModal(UiModal& modal);
   int lastDrawnWidgetCount() const { return drawnWidgets_; }
 
   // Roots in the order they were enabled: later roots draw over earlier ones. Kept by UiRoot
@@ -69,6 +77,8 @@ class UiSystem final : public EngineSystem {
     std::optional<Rect> clip;  // pixels, origin top-left
     std::vector<Vertex2D> vertices;
     std::vector<uint16_t> indices;
+    UiCustomDraw* custom = nullptr;  // drawn by its own code at this place instead
+    Rect customPixels;
   };
   void CollectItems(bool forDrawing, std::vector<Item>& items);
   void BuildBatches(const std::vector<Item>& items);
@@ -87,6 +97,7 @@ class UiSystem final : public EngineSystem {
   };
   std::map<UiTextureId, Uploaded> uploaded_;
   std::vector<Ref<UiRoot>> roots_;
+  std::vector<Ref<UiModal>> modals_;
   int drawnWidgets_ = 0;
   // Frame lists kept from frame to frame, so a steady frame allocates nothing.
   std::vector<Item> items_;

@@ -42,6 +42,21 @@ TEST(LogTest, ListenersHearEveryKindAndErrorsCarryAStackTrace) {
   EXPECT_EQ(heard[4].message, "thrown");
 }
 
+TEST(LogTest, DebugLinesReachTheConsoleAndStderrOnlyWhenSwitchedOn) {
+  std::vector<std::string> heard;
+  int id = Log::AddListener([&](LogType, std::string_view message, std::string_view) { heard.emplace_back(message); });
+  for (bool on : {false, true}) {
+    Log::SetDebugToStderr(on);
+    testing::internal::CaptureStderr();
+    Log::Debug("Last char was f");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, on ? "Last char was f\n" : "") << on;
+  }
+  Log::SetDebugToStderr(false);
+  Log::RemoveListener(id);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Last char was f", "Last char was f"}));
+}
+
 TEST(LogTest, AnExceptionInAComponentIsLoggedAndTheFrameGoesOn) {
   class Thrower : public Component {
    public:

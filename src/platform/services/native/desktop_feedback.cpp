@@ -36,7 +36,7 @@ void HelperOverlaySystem::EnsureInCurrentEngine() {
   });
 }
 
-void HelperOverlaySystem::RenderOverlay() {
+void HelperOverlaySystem::Render() {
   const DesktopToasts* toasts = CurrentDesktopToasts();
   if (!toasts || !toasts->visible()) return;
   const std::string& text = toasts->text();

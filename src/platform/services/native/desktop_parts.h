@@ -35,7 +35,9 @@ class HelperOverlaySystem final : public EngineSystem {
  public:
   static void EnsureInCurrentEngine();
 
-  void RenderOverlay() override;
+  // Queued in the render phase: the system joins after the renderer, whose overlay phase draws
+  // the 2D queue before any later system's overlay phase would add to it.
+  void Render() override;
   void AfterFrame() override;
 };
 
