@@ -26,8 +26,8 @@ const TextBlock* UiLabel::Process() {
   settings.alignment = alignment_;
   settings.maxWidth = overflow_ == TextOverflow::ResizeFreely ? 0 : width();
   block_ = overflow_ == TextOverflow::Shrink
-               ? LayOutShrinkToFit(spans, settings, height(), resources)
-               : LayOutText(spans, settings, resources);
+               ? LayOutShrinkToFit(spans, settings, height(), resources.fonts())
+               : LayOutText(spans, settings, resources.fonts());
   if (overflow_ == TextOverflow::ResizeFreely) {
     SetDimensions(std::ceil(block_->width), std::ceil(block_->height));
   } else if (overflow_ == TextOverflow::Wrap) {
@@ -77,11 +77,10 @@ void UiLabel::Fill(UiMesh& mesh, UiResources& resources, float pixelsPerUnit) {
                color);
       continue;
     }
-    const UiFont* font = resources.font(g.style);
-    if (!font || g.codepoint == ' ') continue;
-    const float pixels = std::clamp(g.size * pixelsPerUnit, 1.0f, float(UiFont::kMaxPixelSize) + 1);
+    if (!g.face) continue;
+    const float pixels = std::clamp(g.size * pixelsPerUnit, 1.0f, float(FontFace::kMaxPixelSize) + 1);
     int pixelSize = static_cast<int>(std::lround(std::isfinite(pixels) ? pixels : 1.0f));
-    CachedGlyph cached = resources.glyphs().Get(*font, g.codepoint, pixelSize);
+    CachedGlyph cached = resources.glyphs().Get(*g.face, g.glyph, pixelSize);
     if (cached.box.x1 <= cached.box.x0) continue;
     float x0 = left + g.x + cached.box.x0 / pixelsPerUnit;
     float x1 = left + g.x + cached.box.x1 / pixelsPerUnit;

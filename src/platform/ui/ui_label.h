@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/text_layout.h"
+#include "platform/text/text_layout.h"
 #include "platform/ui/ui_widget.h"
 
 namespace eng {
@@ -15,7 +15,8 @@ enum class TextOverflow {
   ResizeFreely,  // no wrapping; width and height follow the text
 };
 
-// Text with the UI markup, drawn in DejaVu Sans (bold for "[b]").
+// Text with the UI markup in any script, shaped and ordered by the text stack: DejaVu Sans
+// (bold for "[b]") with the fallback faces of data/fonts/fonts.json.
 class UiLabel : public UiWidget {
  public:
   UiLabel() = default;

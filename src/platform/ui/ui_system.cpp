@@ -191,11 +191,11 @@ void UiSystem::ReadInput() {
 
 void UiSystem::Render() {
   CollectItems(true, items_);
-  int wipes = resources_->glyphs().wipeCount();
+  const int generation = resources_->glyphs().generation();
   BuildBatches(items_);
-  // A full glyph page was wiped while this frame's text was placed: what came before the wipe
-  // points at glyphs that are gone, so place everything once more on the fresh page.
-  if (resources_->glyphs().wipeCount() != wipes) BuildBatches(items_);
+  // The glyph page grew or was wiped while this frame's text was placed: what came before
+  // points at old coordinates, so place everything once more on the page as it is now.
+  if (resources_->glyphs().generation() != generation) BuildBatches(items_);
   Submit();
   ReleaseStaleTextures();
 }
