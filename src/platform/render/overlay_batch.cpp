@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/io/content_folder.h"
+#include "platform/text/catalogue.h"
 #include "platform/text/glyph_atlas.h"
 #include "platform/text/text_layout.h"
 
@@ -50,9 +51,10 @@ class OverlayText {
   uint64_t uploaded_ = ~uint64_t(0);
 };
 
-std::optional<TextBlock> Lay(std::string_view text, float scale) {
+std::optional<TextBlock> Lay(std::string_view english, float scale) {
   const FontLibrary* fonts = OverlayText::Instance().fonts();
   if (!fonts) return std::nullopt;
+  const std::string_view text = Catalogue::Translate(english);
   std::vector<TextSpan> spans;
   size_t start = 0;
   while (start <= text.size()) {

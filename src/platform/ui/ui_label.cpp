@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/catalogue.h"
 #include "platform/ui/ui_system.h"
 
 namespace eng {
@@ -15,11 +16,13 @@ const TextBlock* UiLabel::Process() {
   bool sizeChanged = overflow_ != TextOverflow::ResizeFreely &&
                      (width() != laidOutWidth_ ||
                       (overflow_ == TextOverflow::Shrink && height() != laidOutHeight_));
-  if (block_ && !sizeChanged) return &*block_;
+  if (block_ && !sizeChanged && laidOutLanguage_ == Catalogue::generation()) return &*block_;
   UiSystem* system = UiSystem::Current();
   if (!system) return nullptr;
   const UiResources& resources = system->resources();
-  std::vector<TextSpan> spans = ParseMarkup(text_);
+  // The one place a label's text meets the catalogue: layouts and code keep the English.
+  std::vector<TextSpan> spans = ParseMarkup(Catalogue::Translate(text_));
+  laidOutLanguage_ = Catalogue::generation();
   TextSettings settings;
   settings.fontSize = std::isnan(fontSize_) ? 1.0f : std::clamp(fontSize_, 1.0f, kMaxFontSize);
   settings.lineSpacing = lineSpacing_;

@@ -15,7 +15,8 @@ enum class TextOverflow {
   ResizeFreely,  // no wrapping; width and height follow the text
 };
 
-// Text with the UI markup in any script, shaped and ordered by the text stack: DejaVu Sans
+// Text with the UI markup in any script, shown in the player's language (the text is the
+// English key of the catalogue), shaped and ordered by the text stack: DejaVu Sans
 // (bold for "[b]") with the fallback faces of data/fonts/fonts.json.
 class UiLabel : public UiWidget {
  public:
@@ -59,6 +60,7 @@ class UiLabel : public UiWidget {
   float lineSpacing_ = 1.2f;
   std::optional<TextBlock> block_;
   float laidOutWidth_ = -1, laidOutHeight_ = -1;
+  int laidOutLanguage_ = -1;  // the catalogue's generation
 };
 
 }  // namespace eng

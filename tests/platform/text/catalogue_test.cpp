@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine.h"
+#include "platform/text/catalogue.h"
+#include "platform/ui/ui_fixture.h"
+#include "support/temp_folder.h"
+
+namespace eng {
+namespace {
+
+TEST(PoFileTest, ReadsEntriesEscapesAndContinuedLinesAndSkipsUntranslatedOrFuzzyOnes) {
+  std::string error;
+  const auto po = PoFile::Parse(R"(# a comment
+msgid ""
+msgstr "Content-Type: text/plain; charset=UTF-8\n"
+
+#: data/ui/screens/popup.json
+msgid "OK"
+msgstr "Gut"
+
+msgid "TWO\nLINES \"quoted\""
+msgstr "ZWEI\n"
+"ZEILEN \"zitiert\""
+
+msgid "UNTRANSLATED"
+msgstr ""
+
+#, fuzzy
+msgid "GUESSED"
+msgstr "Geraten"
+)",
+                                &error);
+  ASSERT_TRUE(po) << error;
+  EXPECT_EQ(*po->Find("OK"), "Gut");
+  EXPECT_EQ(*po->Find("TWO\nLINES \"quoted\""), "ZWEI\nZEILEN \"zitiert\"");
+  EXPECT_EQ(po->Find("UNTRANSLATED"), nullptr);
+  EXPECT_EQ(po->Find("GUESSED"), nullptr);
+  EXPECT_EQ(po->ids().size(), 4u);
+
+  for (const char* broken : {"msgstr \"x\"\n", "msgid \"a\nmsgstr \"b\"\n", "msgid \"a\"\nmsgstr \"\\q\"\n", "hello\n"}) {
+    EXPECT_FALSE(PoFile::Parse(broken, &error)) << broken;
+    EXPECT_NE(error.find("line"), std::string::npos);
+  }
+}
+
+class CatalogueTest : public UiFixture {
+ protected:
+  CatalogueTest() {  // a content folder of its own with a two-text template
+    std::filesystem::create_directories(content / "i18n");
+    std::ofstream(content / "i18n" / "texts.pot") << "msgid \"GARAGE\"\nmsgstr \"\"\n\nmsgid \"RIDE!\"\nmsgstr \"\"\n";
+    std::ofstream(content / "i18n" / "de.po") << "msgid \"GARAGE\"\nmsgstr \"WERKSTATT\"\n";
+    listener_ = Log::AddListener([this](LogType, std::string_view message, std::string_view) {
+      lines_.emplace_back(message);
+    });
+  }
+  ~CatalogueTest() override {
+    Log::RemoveListener(listener_);
+    Catalogue::SetLanguage(content, "en");
+  }
+  int Reports(const std::string& text) const {
+    int n = 0;
+    for (const std::string& line : lines_) n += line.find("\"" + text + "\"") != std::string::npos;
+    return n;
+  }
+  eng::test::TempFolder folder;
+  std::filesystem::path content = folder.path();
+  std::vector<std::string> lines_;
+  int listener_ = 0;
+};
+
+TEST_F(CatalogueTest, AMissingTextFallsBackToEnglishAndIsReportedOnce) {
+  Catalogue::SetLanguage(content, "de");
+  EXPECT_EQ(Catalogue::language(), "de");
+  EXPECT_EQ(Catalogue::Translate("GARAGE"), "WERKSTATT");
+  EXPECT_EQ(Catalogue::Translate("RIDE!"), "RIDE!");
+  EXPECT_EQ(Catalogue::Translate("RIDE!"), "RIDE!");
+  EXPECT_EQ(Reports("RIDE!"), 1);
+  EXPECT_EQ(Catalogue::Translate("10,000"), "10,000") << "not a catalogue text: shown as it is";
+  EXPECT_EQ(Reports("10,000"), 0);
+
+  Catalogue::SetLanguage(content, "xx");  // no such catalogue
+  EXPECT_EQ(Catalogue::language(), "en");
+  EXPECT_EQ(Catalogue::Translate("GARAGE"), "GARAGE");
+}
+
+TEST_F(CatalogueTest, ALabelShowsTheNewLanguageAtOnce) {
+  UiLabel& label = Add<UiLabel>("title", {0, 0}, {600, 80});
+  label.SetOverflow(TextOverflow::ResizeFreely);
+  label.SetText("GARAGE");
+  const float english = label.printedSize().x;
+  Catalogue::SetLanguage(content, "de");
+  EXPECT_GT(label.printedSize().x, english * 1.2f) << "WERKSTATT is wider";
+  EXPECT_EQ(label.text(), "GARAGE") << "the key stays English";
+}
+
+TEST(CatalogueSystemTest, TheSystemLanguageComesFromTheLocale) {
+  struct Case {
+    const char *all, *lang, *expected;
+  };
+  for (const Case c : {Case{"", "de_DE.UTF-8", "de"}, {"ja_JP.UTF-8", "de_DE", "ja"}, {"", "C.UTF-8", "en"},
+                       {"", "", "en"}, {"ar", "", "ar"}}) {
+    setenv("LC_ALL", c.all, 1);
+    setenv("LC_MESSAGES", "", 1);
+    setenv("LANG", c.lang, 1);
+    EXPECT_EQ(Catalogue::SystemLanguage(), c.expected) << c.all << " " << c.lang;
+  }
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  unsetenv("LANG");
+}
+
+}  // namespace
+}  // namespace eng
