@@ -6,6 +6,8 @@ popups, toasts, wait overlay and labels. The English text is the msgid.
   scripts/extract_texts.py            rewrite the template
   scripts/extract_texts.py --check    fail when the template is not up to date
   scripts/extract_texts.py --missing  list, per language, the texts its .po lacks
+
+A literal shown some other way is marked in the code with N_("...").
 """
 import json
 import pathlib
@@ -15,7 +17,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 POT = ROOT / "data" / "i18n" / "texts.pot"
 # Calls whose string arguments are shown to the player.
-CALLS = re.compile(r"\b(ShowMessage|ShowStandardMessage|ShowQuestionMessage|ShowClickLock|SetText|ShowToast)\s*\(")
+CALLS = re.compile(r"\b(ShowMessage|ShowStandardMessage|ShowQuestionMessage|ShowClickLock|SetText|ShowToast|N_)\s*\(")
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"(?:\s*"((?:[^"\\\n]|\\.)*)")*')
 PIECE = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 

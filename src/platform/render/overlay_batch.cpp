@@ -54,13 +54,13 @@ class OverlayText {
 std::optional<TextBlock> Lay(std::string_view english, float scale) {
   const FontLibrary* fonts = OverlayText::Instance().fonts();
   if (!fonts) return std::nullopt;
-  const std::string_view text = Catalogue::Translate(english);
+  const std::string text = Catalogue::Show(english);
   std::vector<TextSpan> spans;
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
     if (!spans.empty()) spans.push_back({TextSpanKind::LineBreak, {}});
-    if (end > start) spans.push_back({TextSpanKind::Text, std::string(text.substr(start, end - start))});
+    if (end > start) spans.push_back({TextSpanKind::Text, text.substr(start, end - start)});
     start = end + 1;
   }
   TextSettings settings;

@@ -160,6 +160,34 @@ std::string_view Catalogue::Translate(std::string_view english) {
   return english;
 }
 
+std::string Catalogue::LocaliseNumbers(std::string_view text) {
+  const std::string& language = Current().language;
+  // The languages that write 1.234,5: the others we ship write numbers as English does.
+  if (language != "de") return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  auto digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '[') {  // a markup tag such as [FFFF00] keeps its digits
+      const size_t close = text.find(']', i);
+      if (close != std::string_view::npos) {
+        out.append(text.substr(i, close - i + 1));
+        i = close;
+        continue;
+      }
+    }
+    if ((c == ',' || c == '.') && i > 0 && digit(i - 1) && digit(i + 1)) {
+      out += c == ',' ? '.' : ',';
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string Catalogue::Show(std::string_view english) { return LocaliseNumbers(Translate(english)); }
+
 std::string Catalogue::SystemLanguage() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);

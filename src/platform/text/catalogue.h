@@ -42,6 +42,15 @@ class Catalogue {
   static int generation();
   // The language of the system locale (LC_ALL, LC_MESSAGES, LANG), "en" when none is set.
   static std::string SystemLanguage();
+  // Numbers in a shown text written the language's way ("10,000" and "12.5" are "10.000"
+  // and "12,5" in German); markup tags are left alone.
+  static std::string LocaliseNumbers(std::string_view text);
+  // Translate, then LocaliseNumbers: what a label or overlay shows for an English text.
+  static std::string Show(std::string_view english);
 };
+
+// Marks an English literal in code as a player text, for scripts/extract_texts.py; it does
+// nothing else (the look-up happens where the text is shown).
+constexpr const char* N_(const char* english) { return english; }
 
 }  // namespace eng

@@ -21,7 +21,7 @@ const TextBlock* UiLabel::Process() {
   if (!system) return nullptr;
   const UiResources& resources = system->resources();
   // The one place a label's text meets the catalogue: layouts and code keep the English.
-  std::vector<TextSpan> spans = ParseMarkup(Catalogue::Translate(text_));
+  std::vector<TextSpan> spans = ParseMarkup(Catalogue::Show(text_));
   laidOutLanguage_ = Catalogue::generation();
   TextSettings settings;
   settings.fontSize = std::isnan(fontSize_) ? 1.0f : std::clamp(fontSize_, 1.0f, kMaxFontSize);
