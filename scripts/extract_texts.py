@@ -5,7 +5,7 @@ popups, toasts, wait overlay and labels. The English text is the msgid.
 
   scripts/extract_texts.py            rewrite the template
   scripts/extract_texts.py --check    fail when the template is not up to date
-  scripts/extract_texts.py --missing  list, per language, the texts its .po lacks
+  scripts/extract_texts.py --missing  list, per language, the texts its .po lacks (fails if any)
 
 A literal shown some other way is marked in the code with N_("...").
 """
@@ -22,6 +22,11 @@ LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"(?:\s*"((?:[^"\\\n]|\\.)*)")*')
 PIECE = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 
+def is_words(text):
+    """Numbers and counters written into a layout as samples are not texts to translate."""
+    return re.search(r"[A-Za-z]{2}", re.sub(r"\[[^\]]*\]|:credit:", "", text)) is not None
+
+
 def layout_texts():
     for path in sorted((ROOT / "data" / "ui").rglob("*.json")):
         def walk(node):
@@ -35,7 +40,8 @@ def layout_texts():
                 for item in node:
                     yield from walk(item)
         for text in walk(json.loads(path.read_text(encoding="utf-8"))):
-            yield text, path.relative_to(ROOT).as_posix()
+            if is_words(text):
+                yield text, path.relative_to(ROOT).as_posix()
 
 
 def call_arguments(source, start):
@@ -74,7 +80,7 @@ def code_texts():
                     continue
                 joined = "".join(PIECE.findall(literal.group(0)))  # neighbouring literals are one
                 text = bytes(joined, "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
-                if re.search(r"[A-Za-z]{2}", re.sub(r"\[[^\]]*\]|:credit:", "", text)):
+                if is_words(text):
                     yield text, path.relative_to(ROOT).as_posix()
 
 
@@ -117,13 +123,14 @@ def main():
             return 1
         return 0
     if "--missing" in sys.argv:
-        wanted = msgids(POT)
+        wanted, complete = msgids(POT), True
         for po in sorted(POT.parent.glob("*.po")):
             lacking = sorted(wanted - msgids(po))
             print(f"{po.name}: {len(lacking)} of {len(wanted)} texts missing")
             for text in lacking:
                 print("  " + text)
-        return 0
+            complete = complete and not lacking
+        return 0 if complete else 1
     POT.write_text(fresh, encoding="utf-8")
     return 0
 

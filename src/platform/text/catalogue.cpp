@@ -150,6 +150,11 @@ void Catalogue::SetLanguage(const std::filesystem::path& contentFolder, const st
 const std::string& Catalogue::language() { return Current().language; }
 int Catalogue::generation() { return Current().generation; }
 
+bool Catalogue::rightToLeft() {
+  const std::string& l = Current().language;
+  return l == "ar" || l == "he" || l == "fa" || l == "ur";
+}
+
 std::string_view Catalogue::Translate(std::string_view english) {
   State& s = Current();
   if (!s.translations || english.empty()) return english;

@@ -37,6 +37,8 @@ class Catalogue {
   // "en" (or any language without a catalogue file) shows the English texts.
   static void SetLanguage(const std::filesystem::path& contentFolder, const std::string& language);
   static const std::string& language();
+  // The language's script runs right to left: the UI is shown mirrored.
+  static bool rightToLeft();
   static std::string_view Translate(std::string_view english);
   // Changes with every language switch, so laid-out texts know to look again.
   static int generation();

@@ -85,6 +85,7 @@ void RegisterUiKitComponents() {
   if (UiComponentRegistry::Has("UiWidget")) return;
   UiComponentRegistry::Register<UiRoot>("UiRoot", nullptr);
   UiComponentRegistry::Register<UiHitBox>("UiHitBox", nullptr);
+  UiComponentRegistry::Register<UiKeepLeftToRight>("UiKeepLeftToRight", nullptr);
   UiComponentRegistry::Register<UiDragScrollView>("UiDragScrollView", nullptr);
   UiComponentRegistry::Register<UiCamera>("UiCamera", [](UiCamera& c, const LayoutFields& f) {
     c.settings.mouseDragThreshold = f.Float("mouseDragThreshold", c.settings.mouseDragThreshold);

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.h"
 
+#include "platform/text/catalogue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,8 +25,9 @@ struct UiSystem::Item {
   int panelDepth = 0;
   int panelOrder = 0;
   int order = 0;  // depth-first position in the tree
-  std::optional<Rect> clip;  // pixels, origin top-left
+  std::optional<Rect> clip;  // pixels, origin top-left, before mirroring
   bool touchable = false;
+  bool mirrored = false;  // drawn at its mirror place (a right to left language)
 };
 
 namespace {
@@ -105,10 +108,12 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
     struct Context {
       int panelDepth = 0, panelOrder = 0;
       std::optional<Rect> clip;
+      bool mirrored = Catalogue::rightToLeft();
     };
     auto visit = [&](auto& self, Transform& t, Context context) -> void {
       GameObject& object = t.gameObject();
       if (!object.activeInHierarchy()) return;
+      if (object.GetComponent<UiKeepLeftToRight>()) context.mirrored = false;
       if (auto* panel = object.GetComponent<UiPanel>(); panel && panel->enabled()) {
         context.panelDepth = panel->depth();
         context.panelOrder = ++panelOrder;
@@ -130,6 +135,7 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
         item.panelOrder = context.panelOrder;
         item.order = ++order;
         item.clip = context.clip;
+        item.mirrored = context.mirrored;
         auto* hitBox = object.GetComponent<UiHitBox>();
         item.touchable = touchable && hitBox && hitBox->enabled();
         if (forDrawing || item.touchable) items.push_back(item);
@@ -159,9 +165,12 @@ void UiSystem::RemoveRoot(UiRoot& root) {
 GameObject* UiSystem::HitTest(Vector2 pixel) {
   std::vector<Item> items;
   CollectItems(false, items);
+  const Vector2 reflected{screenSize().x - pixel.x, pixel.y};
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (it->clip && !it->clip->Contains(pixel)) continue;
-    Vector2 ui = it->root->FromPixels(pixel);
+    // A mirrored widget is drawn reflected: the pointer is reflected back onto the layout.
+    const Vector2 at = it->mirrored ? reflected : pixel;
+    if (it->clip && !it->clip->Contains(at)) continue;
+    Vector2 ui = it->root->FromPixels(at);
     Vector3 local = it->toRoot.inverse().MultiplyPoint3x4({ui.x, ui.y, 0});
     Rect r = it->widget->localRect();
     if (local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax())
@@ -233,18 +242,29 @@ void UiSystem::BuildBatches(const std::vector<Item>& items) {
   batchCount_ = 0;
   UiMesh& mesh = mesh_;
   drawnWidgets_ = 0;
+  const float screenWidth = screenSize().x;
   for (const Item& item : items) {
     mesh.Clear();
     item.widget->Fill(mesh, *resources_, item.root->pixelsPerUnit());
     if (mesh.quads.empty()) continue;
     ++drawnWidgets_;
+    // Right to left, every widget moves to its mirror place across the screen but keeps its
+    // own drawing (text reads as it should, pictures are not flipped).
+    float shift = 0;
+    std::optional<Rect> clip = item.clip;
+    if (item.mirrored) {
+      if (clip) clip->x = screenWidth - clip->x - clip->width;
+      const Rect r = item.widget->localRect();
+      const float centre = item.root->ToPixels(ToVector2(item.toRoot.MultiplyPoint3x4({r.center().x, r.center().y, 0}))).x;
+      shift = screenWidth - 2 * centre;
+    }
     for (const UiQuad& q : mesh.quads) {
       if (batchCount_ == 0 || q.texture != batches_[batchCount_ - 1].texture ||
-          item.clip != batches_[batchCount_ - 1].clip || batches_[batchCount_ - 1].vertices.size() + 4 > 65535) {
+          clip != batches_[batchCount_ - 1].clip || batches_[batchCount_ - 1].vertices.size() + 4 > 65535) {
         if (batchCount_ == batches_.size()) batches_.emplace_back();
         Batch& fresh = batches_[batchCount_++];
         fresh.texture = q.texture;
-        fresh.clip = item.clip;
+        fresh.clip = clip;
         fresh.vertices.clear();
         fresh.indices.clear();
       }
@@ -267,7 +287,7 @@ void UiSystem::BuildBatches(const std::vector<Item>& items) {
                        {q.uvMin.x, q.uvMax.y}};
       Color32 color(q.color);
       uint16_t base = static_cast<uint16_t>(batch.vertices.size());
-      for (int k = 0; k < 4; ++k) batch.vertices.push_back({p[k], uv[k], color});
+      for (int k = 0; k < 4; ++k) batch.vertices.push_back({{p[k].x + shift, p[k].y}, uv[k], color});
       for (uint16_t k : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(static_cast<uint16_t>(base + k));
     }
   }
