@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "platform/engine.h"
@@ -52,6 +53,7 @@ class CatalogueTest : public UiFixture {
     std::filesystem::create_directories(content / "i18n");
     std::ofstream(content / "i18n" / "texts.pot") << "msgid \"GARAGE\"\nmsgstr \"\"\n\nmsgid \"RIDE!\"\nmsgstr \"\"\n";
     std::ofstream(content / "i18n" / "de.po") << "msgid \"GARAGE\"\nmsgstr \"WERKSTATT\"\n";
+    std::ofstream(content / "i18n" / "ar.po") << "msgid \"GARAGE\"\nmsgstr \"المرآب\"\n";
     listener_ = Log::AddListener([this](LogType, std::string_view message, std::string_view) {
       lines_.emplace_back(message);
     });
@@ -94,6 +96,31 @@ TEST_F(CatalogueTest, ALabelShowsTheNewLanguageAtOnce) {
   Catalogue::SetLanguage(content, "de");
   EXPECT_GT(label.printedSize().x, english * 1.2f) << "WERKSTATT is wider";
   EXPECT_EQ(label.text(), "GARAGE") << "the key stays English";
+}
+
+TEST_F(CatalogueTest, ARightToLeftLanguageMirrorsWhereWidgetsAreDrawnAndTouched) {
+  // A button on the left half (the screen is 1280 UI units wide, centred on 0).
+  UiSprite& button = Add<UiSprite>("button", {-400, 0}, {100, 100});
+  button.SetSpriteName("arrow_left");
+  button.gameObject().AddComponent<UiHitBox>();
+  UiSprite& kept = Add<UiSprite>("kept", {-400, 200}, {100, 100});
+  kept.gameObject().AddComponent<UiHitBox>();
+  kept.gameObject().AddComponent<UiKeepLeftToRight>();
+  const Vector2 left{240, 360}, right{1040, 360}, keptAt{240, 160};  // pixels, top-left origin
+  EXPECT_EQ(ui.HitTest(left), &button.gameObject());
+  EXPECT_EQ(ui.HitTest(right), nullptr);
+
+  Catalogue::SetLanguage(content, "ar");
+  ASSERT_TRUE(Catalogue::rightToLeft());
+  EXPECT_EQ(ui.HitTest(right), &button.gameObject());
+  EXPECT_EQ(ui.HitTest(left), nullptr);
+  EXPECT_EQ(ui.HitTest(keptAt), &kept.gameObject()) << "kept where the layout put it";
+  Frame();
+  float minX = 1e9f;
+  for (const Vertex2D& v : Draw2DState::queue().vertices) {
+    if (v.position.y > 300 && v.position.y < 420) minX = std::min(minX, v.position.x);
+  }
+  EXPECT_GT(minX, 180) << "nothing is drawn at the button's left-to-right place any more";
 }
 
 TEST(CatalogueSystemTest, TheSystemLanguageComesFromTheLocale) {
