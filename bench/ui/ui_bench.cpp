@@ -68,7 +68,7 @@ void BM_ParseMarkup(benchmark::State& state) {
 BENCHMARK(BM_ParseMarkup);
 
 // Laying out every text of the garage (its bike screen and the top bar) from scratch, as a
-// language switch or a first frame does.
+// language switch or a first frame does; the argument picks the language.
 void CollectLabels(const nlohmann::json& node, std::vector<nlohmann::json>& labels) {
   for (const auto& c : node.value("components", nlohmann::json::array()))
     if (c.value("type", "") == "UiLabel") labels.push_back(c);
@@ -76,6 +76,9 @@ void CollectLabels(const nlohmann::json& node, std::vector<nlohmann::json>& labe
 }
 
 void BM_LayOutGarageTexts(benchmark::State& state) {
+  static const char* const languages[] = {"en", "de", "ja", "ar"};
+  Catalogue::SetLanguage(eng::ContentFolder(), languages[state.range(0)]);
+  state.SetLabel(languages[state.range(0)]);
   UiBenchScene s;
   std::vector<nlohmann::json> authored;
   for (const char* file : {"/ui/screens/bike_select.json", "/ui/screens/menu_top_bar.json"}) {
@@ -101,8 +104,9 @@ void BM_LayOutGarageTexts(benchmark::State& state) {
     }
   }
   state.counters["labels"] = static_cast<double>(labels.size());
+  Catalogue::SetLanguage(eng::ContentFolder(), "en");
 }
-BENCHMARK(BM_LayOutGarageTexts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayOutGarageTexts)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace eng

@@ -67,9 +67,10 @@ struct Line {
 
 class LineBuilder {
  public:
+  // scale: the size laid out at over the size shaped at (shaped metrics scale linearly).
   LineBuilder(const std::vector<TextSpan>& spans, const std::vector<RunStyle>& styles, float fontSize,
-              std::vector<Line>& lines)
-      : spans_(spans), styles_(styles), fontSize_(fontSize), lines_(lines) {}
+              float scale, std::vector<Line>& lines)
+      : spans_(spans), styles_(styles), fontSize_(fontSize), scale_(scale), lines_(lines) {}
 
   void Add(const Paragraph& p, const ShapedParagraph& shaped, float maxWidth) {
     const auto n = static_cast<uint32_t>(p.text.size());
@@ -80,14 +81,14 @@ class LineBuilder {
     uint32_t start = 0, breakAt = 0;
     float width = 0;
     for (uint32_t i = 0; i < n;) {
-      const float w = shaped.advances[i];
+      const float w = shaped.advances[i] * scale_;
       if (maxWidth > 0 && width + w > maxWidth + 0.01f && p.text[i] != ' ' && i > start) {
         const uint32_t end = breakAt > start ? breakAt : i;
         Emit(p, shaped, start, end);
         start = end;
         while (start < n && p.text[start] == ' ') ++start;
         width = 0;
-        for (uint32_t k = start; k < i; ++k) width += shaped.advances[k];
+        for (uint32_t k = start; k < i; ++k) width += shaped.advances[k] * scale_;
         breakAt = 0;
         if (start > i) i = start;
         continue;
@@ -114,12 +115,12 @@ class LineBuilder {
       placed.glyph = g.glyph;
       if (!g.face && span.kind == TextSpanKind::Symbol) placed.symbol = span.text;
       placed.style = span.bold ? FontStyle::Bold : FontStyle::Regular;
-      placed.size = styles_[static_cast<size_t>(p.styleOf[g.cluster])].size;
+      placed.size = styles_[static_cast<size_t>(p.styleOf[g.cluster])].size * scale_;
       placed.color = span.color;  // per character: a colour change inside a word keeps its shape
-      placed.x = x + g.xOffset;
-      placed.baseline = (span.superscript ? -fontSize_ * kSuperscriptRise : 0) - g.yOffset;
-      placed.advance = g.advance;
-      x += g.advance;
+      placed.x = x + g.xOffset * scale_;
+      placed.baseline = (span.superscript ? -fontSize_ * kSuperscriptRise : 0) - g.yOffset * scale_;
+      placed.advance = g.advance * scale_;
+      x += placed.advance;
       line.glyphs.push_back(std::move(placed));
     }
     line.width = x;
@@ -128,28 +129,40 @@ class LineBuilder {
 
   const std::vector<TextSpan>& spans_;
   const std::vector<RunStyle>& styles_;
-  float fontSize_;
+  float fontSize_, scale_;
   std::vector<Line>& lines_;
 };
 
-}  // namespace
-
-TextBlock LayOutText(const std::vector<TextSpan>& spans, const TextSettings& settings,
-                     const FontLibrary& fonts) {
+// The paragraphs of a text shaped once at one size; laying out at another size scales them.
+struct ShapedText {
+  float fontSize = 0;
   std::vector<RunStyle> styles;
-  styles.reserve(spans.size());
+  std::vector<Paragraph> paragraphs;
+  std::vector<ShapedParagraph> shaped;
+};
+
+ShapedText ShapeText(const std::vector<TextSpan>& spans, float fontSize, const FontLibrary& fonts) {
+  ShapedText text;
+  text.fontSize = fontSize;
+  text.styles.reserve(spans.size());
   for (const TextSpan& span : spans) {
     RunStyle style;
     style.style = span.bold ? FontStyle::Bold : FontStyle::Regular;
-    style.size = span.superscript ? settings.fontSize * kSuperscriptScale : settings.fontSize;
+    style.size = span.superscript ? fontSize * kSuperscriptScale : fontSize;
     style.symbol = span.kind == TextSpanKind::Symbol;
     style.symbolAdvance = style.symbol ? style.size * kSymbolAdvance : 0;
-    styles.push_back(style);
+    text.styles.push_back(style);
   }
+  text.paragraphs = ParagraphsOf(spans);
+  for (const Paragraph& p : text.paragraphs) text.shaped.push_back(ShapeParagraph(p.text, p.styleOf, text.styles, fonts));
+  return text;
+}
+
+TextBlock LayOutShaped(const ShapedText& text, const std::vector<TextSpan>& spans, const TextSettings& settings,
+                       const FontLibrary& fonts) {
   std::vector<Line> lines;
-  LineBuilder builder(spans, styles, settings.fontSize, lines);
-  for (const Paragraph& p : ParagraphsOf(spans))
-    builder.Add(p, ShapeParagraph(p.text, p.styleOf, styles, fonts), settings.maxWidth);
+  LineBuilder builder(spans, text.styles, settings.fontSize, settings.fontSize / text.fontSize, lines);
+  for (size_t i = 0; i < text.paragraphs.size(); ++i) builder.Add(text.paragraphs[i], text.shaped[i], settings.maxWidth);
 
   const FontFace* font = fonts.chain(FontStyle::Regular).primary();
   const float lineHeight = settings.fontSize * settings.lineSpacing;
@@ -180,13 +193,21 @@ TextBlock LayOutText(const std::vector<TextSpan>& spans, const TextSettings& set
   return block;
 }
 
+}  // namespace
+
+TextBlock LayOutText(const std::vector<TextSpan>& spans, const TextSettings& settings, const FontLibrary& fonts) {
+  return LayOutShaped(ShapeText(spans, settings.fontSize, fonts), spans, settings, fonts);
+}
+
 TextBlock LayOutShrinkToFit(const std::vector<TextSpan>& spans, TextSettings settings,
                             float maxHeight, const FontLibrary& fonts) {
   const float width = settings.maxWidth;
   auto fits = [&](const TextBlock& b) {
     return b.height <= maxHeight + 0.01f && (width <= 0 || b.width <= width + 0.01f);
   };
-  TextBlock block = LayOutText(spans, settings, fonts);
+  // Shaped once: every size tried below only scales it.
+  const ShapedText shaped = ShapeText(spans, settings.fontSize, fonts);
+  TextBlock block = LayOutShaped(shaped, spans, settings, fonts);
   if (settings.fontSize <= 1 || fits(block)) return block;
   // A binary search over the whole sizes below the asked one: a few layouts, whatever the size
   // (stepping down one unit at a time took billions from a huge size).
@@ -194,11 +215,11 @@ TextBlock LayOutShrinkToFit(const std::vector<TextSpan>& spans, TextSettings set
   while (low < high) {
     const long middle = low + (high - low + 1) / 2;
     settings.fontSize = float(middle);
-    if (fits(LayOutText(spans, settings, fonts))) low = middle;
+    if (fits(LayOutShaped(shaped, spans, settings, fonts))) low = middle;
     else high = middle - 1;
   }
   settings.fontSize = float(low);
-  return LayOutText(spans, settings, fonts);
+  return LayOutShaped(shaped, spans, settings, fonts);
 }
 
 }  // namespace eng
