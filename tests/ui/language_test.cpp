@@ -6,22 +6,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/desktop/front_end.h"
 #include "platform/engine.h"
-#include "ui/game_screens.h"
-#include "ui/message_popup_manager.h"
-#include "ui/misc_ui_manager.h"
-#include "ui/screen_cycler.h"
-#include "ui/screen_manager.h"
+#include "screens_fixture.h"
 
 namespace vandrell {
 namespace {
 
-struct Shape {
-  int width, height;
-};
-
-class LanguageTest : public ::testing::TestWithParam<Shape> {
+class LanguageTest : public ::testing::TestWithParam<ScreenShape> {
  protected:
   void TearDown() override { Catalogue::SetLanguage(eng::ContentFolder(), "en"); }
 };
@@ -30,25 +21,13 @@ class LanguageTest : public ::testing::TestWithParam<Shape> {
 constexpr float kSmallestShrink = 0.5f;
 
 TEST_P(LanguageTest, EveryTextFitsItsBoxInEveryLanguage) {
-  const Shape shape = GetParam();
+  const ScreenShape shape = GetParam();
   Engine engine;
-  FrontEndOptions options;
-  options.mode = FrontEndMode::Offscreen;
-  options.width = shape.width;
-  options.height = shape.height;
-  options.dataDir = eng::ContentFolder().string();
-  ASSERT_TRUE(InstallDesktopBackends(engine, options));
-  engine.AddSystem(std::make_unique<UiSystem>(eng::ContentFolder().string()));
-  GameObject& managers = engine.scene().CreateObject("Managers");
-  managers.AddComponent<ScreenManager>();
-  managers.AddComponent<MessagePopupManager>();
-  managers.AddComponent<MiscUIManager>();
-  GameObject* ui = BuildGameScreens(engine.scene(), GameScreensFolder());
-  ASSERT_NE(ui, nullptr);
-  auto* cycler = ui->GetComponent<ScreenCycler>();
+  GameObject* ui = nullptr;
+  ScreenCycler* cycler = BuildScreensOffscreen(engine, shape, &ui);
+  ASSERT_NE(cycler, nullptr);
 
-  const std::string folder = std::string(VANDRELL_SCREENSHOT_DIR) + "/languages/" +
-                             std::to_string(shape.width) + "x" + std::to_string(shape.height);
+  const std::string folder = std::string(VANDRELL_SCREENSHOT_DIR) + "/languages/" + ShapeName(shape);
   std::filesystem::create_directories(folder);
   for (const char* language : {"en", "de", "ja", "ar"}) {
     Catalogue::SetLanguage(eng::ContentFolder(), language);
@@ -69,20 +48,15 @@ TEST_P(LanguageTest, EveryTextFitsItsBoxInEveryLanguage) {
       }
       const std::string name = ScreenCycler::StepName(step);
       if (name == "bike_select" || name == "popup_message" || name == "ingame" || name == "settings") {
-        Image frame;
-        ScreenCapture::RequestFrame([&](const Image& image) { frame = image; });
-        engine.StepFrame(1.0f / 60);
-        ASSERT_TRUE(Png::Write(folder + "/" + name + "_" + language + ".png", frame));
+        ASSERT_TRUE(Png::Write(folder + "/" + name + "_" + language + ".png", CaptureNextFrame(engine)));
       }
     }
   }
   engine.Shutdown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LanguageTest, ::testing::Values(Shape{1280, 720}, Shape{1024, 768}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, LanguageTest, ::testing::Values(ScreenShape{1280, 720}, ScreenShape{1024, 768}),
+                         [](const auto& info) { return ShapeName(info.param); });
 
 }  // namespace
 }  // namespace vandrell
