@@ -24,7 +24,6 @@ ShapedParagraph ShapeParagraph(const std::vector<uint32_t>& text, const std::vec
   std::vector<FriBidiBracketType> brackets(text.size());
   std::vector<FriBidiLevel> levels(text.size());
   fribidi_get_bidi_types(chars.data(), n, types.data());
-  fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;
   if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()) == 0)
     std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
@@ -47,7 +46,8 @@ ShapedParagraph ShapeParagraph(const std::vector<uint32_t>& text, const std::vec
     if (faces[i] && faces[firstStrong]->HasGlyph(text[i])) faces[i] = faces[firstStrong];
   }
 
-  hb_buffer_t* buffer = hb_buffer_create();
+  // One buffer for every run of the process (main thread only), so shaping allocates rarely.
+  static hb_buffer_t* const buffer = hb_buffer_create();
   for (uint32_t first = 0; first < text.size();) {
     uint32_t last = first + 1;
     const RunStyle& style = styles[static_cast<size_t>(styleOf[first])];
@@ -83,7 +83,6 @@ ShapedParagraph ShapeParagraph(const std::vector<uint32_t>& text, const std::vec
     out.runs.push_back(std::move(run));
     first = last;
   }
-  hb_buffer_destroy(buffer);
   return out;
 }
 
