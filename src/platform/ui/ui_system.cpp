@@ -285,6 +285,10 @@ void UiSystem::BuildBatches(const std::vector<Item>& items) {
       }
       Vector2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y},
                        {q.uvMin.x, q.uvMax.y}};
+      if (item.mirrored && q.pointsSideways) {  // an arrow points the other way
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+      }
       Color32 color(q.color);
       uint16_t base = static_cast<uint16_t>(batch.vertices.size());
       for (int k = 0; k < 4; ++k) batch.vertices.push_back({{p[k].x + shift, p[k].y}, uv[k], color});

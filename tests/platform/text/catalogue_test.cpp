@@ -116,11 +116,16 @@ TEST_F(CatalogueTest, ARightToLeftLanguageMirrorsWhereWidgetsAreDrawnAndTouched)
   EXPECT_EQ(ui.HitTest(left), nullptr);
   EXPECT_EQ(ui.HitTest(keptAt), &kept.gameObject()) << "kept where the layout put it";
   Frame();
-  float minX = 1e9f;
+  const Vertex2D* leftmost = nullptr;
+  const Vertex2D* rightmost = nullptr;
   for (const Vertex2D& v : Draw2DState::queue().vertices) {
-    if (v.position.y > 300 && v.position.y < 420) minX = std::min(minX, v.position.x);
+    if (v.position.y < 300 || v.position.y > 420) continue;
+    if (!leftmost || v.position.x < leftmost->position.x) leftmost = &v;
+    if (!rightmost || v.position.x > rightmost->position.x) rightmost = &v;
   }
-  EXPECT_GT(minX, 180) << "nothing is drawn at the button's left-to-right place any more";
+  ASSERT_NE(leftmost, nullptr);
+  EXPECT_GT(leftmost->position.x, 980) << "drawn at its mirror place only";
+  EXPECT_GT(leftmost->uv.x, rightmost->uv.x) << "the arrow is turned round: it points the reading way";
 }
 
 TEST(CatalogueSystemTest, TheSystemLanguageComesFromTheLocale) {
