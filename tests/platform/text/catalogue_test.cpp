@@ -128,6 +128,23 @@ TEST_F(CatalogueTest, ARightToLeftLanguageMirrorsWhereWidgetsAreDrawnAndTouched)
   EXPECT_GT(leftmost->uv.x, rightmost->uv.x) << "the arrow is turned round: it points the reading way";
 }
 
+TEST_F(CatalogueTest, GermanWritesNumbersItsOwnWayAndLeavesMarkupAlone) {
+  struct Case {
+    const char *shown, *german;
+  };
+  const Case cases[] = {
+      {"10,000", "10.000"},
+      {"[FFFF00]+:credit:1,000[-]", "[FFFF00]+:credit:1.000[-]"},
+      {"12.5 miles", "12,5 miles"},
+      {"[FF0000AA]3, 4 and 5.[-]", "[FF0000AA]3, 4 and 5.[-]"},  // a comma or stop beside a space is not inside a number
+      {"1,234,567", "1.234.567"},
+  };
+  Catalogue::SetLanguage(content, "de");
+  for (const Case& c : cases) EXPECT_EQ(Catalogue::LocaliseNumbers(c.shown), c.german) << c.shown;
+  Catalogue::SetLanguage(content, "ar");
+  EXPECT_EQ(Catalogue::LocaliseNumbers("10,000"), "10,000");
+}
+
 TEST(CatalogueSystemTest, TheSystemLanguageComesFromTheLocale) {
   struct Case {
     const char *all, *lang, *expected;
