@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
+#include <set>
 
 #include "platform/engine.h"
 #include "screens_fixture.h"
@@ -29,6 +31,10 @@ TEST_P(LanguageTest, EveryTextFitsItsBoxInEveryLanguage) {
 
   const std::string folder = std::string(VANDRELL_SCREENSHOT_DIR) + "/languages/" + ShapeName(shape);
   std::filesystem::create_directories(folder);
+  std::string error;
+  const auto templ = PoFile::Load(eng::ContentFolder() / "i18n" / "texts.pot", &error);
+  ASSERT_TRUE(templ) << error;
+  std::set<std::string> notInTemplate;
   for (const char* language : {"en", "de", "ja", "ar"}) {
     Catalogue::SetLanguage(eng::ContentFolder(), language);
     ASSERT_EQ(Catalogue::language(), language);
@@ -38,6 +44,8 @@ TEST_P(LanguageTest, EveryTextFitsItsBoxInEveryLanguage) {
       engine.RunFrames(2, 1.0f / 60);
       for (UiLabel* label : ui->GetComponentsInChildren<UiLabel>()) {
         if (label->text().empty()) continue;
+        if (!templ->ids().count(label->text()) && std::regex_search(label->text(), std::regex("[A-Za-z]{2}")))
+          notInTemplate.insert(label->text());
         const Vector2 printed = label->printedSize();
         const std::string what = where + ": " + label->gameObject().name() + " \"" + label->text() + "\"";
         if (label->overflow() == TextOverflow::Shrink) {
@@ -52,6 +60,8 @@ TEST_P(LanguageTest, EveryTextFitsItsBoxInEveryLanguage) {
       }
     }
   }
+  EXPECT_TRUE(notInTemplate.empty()) << "shown but not in i18n/texts.pot (run scripts/extract_texts.py): "
+                                     << *notInTemplate.begin();
   engine.Shutdown();
 }
 
