@@ -97,7 +97,7 @@ class LineBuilder {
       if (p.text[i] == ' ' || (i + 1 < n && CanBreakBetween(p.text[i], p.text[i + 1]))) breakAt = i + 1;
       ++i;
     }
-    if (start < n || lines_.empty()) Emit(p, shaped, start, n);
+    if (start < n) Emit(p, shaped, start, n);
   }
 
  private:
@@ -105,9 +105,8 @@ class LineBuilder {
     while (last > first && p.text[last - 1] == ' ') --last;  // trailing spaces take no room
     Line line;
     line.rightToLeft = shaped.rightToLeft;
-    std::vector<int> styleOfGlyph;
     float x = 0;
-    for (const ShapedGlyph& g : VisualLine(shaped, first, last, &styleOfGlyph)) {
+    for (const ShapedGlyph& g : VisualLine(shaped, first, last)) {
       const TextSpan& span = spans_[static_cast<size_t>(p.styleOf[g.cluster])];
       PlacedGlyph placed;
       placed.codepoint = g.face ? p.text[g.cluster] : 0;

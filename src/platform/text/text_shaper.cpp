@@ -60,7 +60,6 @@ ShapedParagraph ShapeParagraph(const std::vector<uint32_t>& text, const std::vec
     run.first = first;
     run.last = last;
     run.level = levels[first];
-    run.styleIndex = styleOf[first];
     if (style.symbol || !faces[first]) {
       run.glyphs.push_back({nullptr, 0, first, style.symbol ? style.symbolAdvance : 0, 0, 0});
     } else {
@@ -86,8 +85,7 @@ ShapedParagraph ShapeParagraph(const std::vector<uint32_t>& text, const std::vec
   return out;
 }
 
-std::vector<ShapedGlyph> VisualLine(const ShapedParagraph& paragraph, uint32_t first, uint32_t last,
-                                    std::vector<int>* styleOfGlyph) {
+std::vector<ShapedGlyph> VisualLine(const ShapedParagraph& paragraph, uint32_t first, uint32_t last) {
   struct Piece {
     const ShapedRun* run;
     int level;
@@ -119,7 +117,6 @@ std::vector<ShapedGlyph> VisualLine(const ShapedParagraph& paragraph, uint32_t f
     for (const ShapedGlyph& g : p.run->glyphs) {
       if (g.cluster < first || g.cluster >= last) continue;
       line.push_back(g);
-      if (styleOfGlyph) styleOfGlyph->push_back(p.run->styleIndex);
     }
   }
   return line;

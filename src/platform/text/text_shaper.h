@@ -29,7 +29,6 @@ struct ShapedGlyph {
 struct ShapedRun {
   uint32_t first = 0, last = 0;
   int level = 0;  // odd: right to left
-  int styleIndex = 0;
   std::vector<ShapedGlyph> glyphs;
 };
 
@@ -48,7 +47,6 @@ ShapedParagraph ShapeParagraph(const std::vector<uint32_t>& text, const std::vec
 
 // Reorders the runs of one line (the characters [first, last) of the paragraph) for display:
 // the glyphs of those characters, left to right.
-std::vector<ShapedGlyph> VisualLine(const ShapedParagraph& paragraph, uint32_t first, uint32_t last,
-                                    std::vector<int>* styleOfGlyph = nullptr);
+std::vector<ShapedGlyph> VisualLine(const ShapedParagraph& paragraph, uint32_t first, uint32_t last);
 
 }  // namespace eng
