@@ -52,6 +52,7 @@ TEST_P(LanguageTest, EveryTextFitsItsBoxInEveryLanguage) {
           EXPECT_LE(printed.x, label->width() + 0.5f) << what;
           EXPECT_LE(printed.y, label->height() + 0.5f) << what;
           EXPECT_GE(label->printedFontSize(), label->fontSize() * kSmallestShrink) << what << " is shrunk too far";
+          EXPECT_FALSE(label->brokeWord()) << what << " splits a word";
         }
       }
       const std::string name = ScreenCycler::StepName(step);

@@ -71,6 +71,7 @@ class LineBuilder {
   LineBuilder(const std::vector<TextSpan>& spans, const std::vector<RunStyle>& styles, float fontSize,
               float scale, std::vector<Line>& lines)
       : spans_(spans), styles_(styles), fontSize_(fontSize), scale_(scale), lines_(lines) {}
+  bool brokeWord() const { return brokeWord_; }
 
   void Add(const Paragraph& p, const ShapedParagraph& shaped, float maxWidth) {
     const auto n = static_cast<uint32_t>(p.text.size());
@@ -84,6 +85,7 @@ class LineBuilder {
       const float w = shaped.advances[i] * scale_;
       if (maxWidth > 0 && width + w > maxWidth + 0.01f && p.text[i] != ' ' && i > start) {
         const uint32_t end = breakAt > start ? breakAt : i;
+        if (breakAt <= start) brokeWord_ = true;
         Emit(p, shaped, start, end);
         start = end;
         while (start < n && p.text[start] == ' ') ++start;
@@ -129,6 +131,7 @@ class LineBuilder {
   const std::vector<TextSpan>& spans_;
   const std::vector<RunStyle>& styles_;
   float fontSize_, scale_;
+  bool brokeWord_ = false;
   std::vector<Line>& lines_;
 };
 
@@ -188,6 +191,7 @@ TextBlock LayOutShaped(const ShapedText& text, const std::vector<TextSpan>& span
     }
   }
   block.lineCount = static_cast<int>(lines.size());
+  block.brokeWord = builder.brokeWord();
   block.height = lineHeight * static_cast<float>(lines.size());
   return block;
 }
@@ -204,21 +208,28 @@ TextBlock LayOutShrinkToFit(const std::vector<TextSpan>& spans, TextSettings set
   auto fits = [&](const TextBlock& b) {
     return b.height <= maxHeight + 0.01f && (width <= 0 || b.width <= width + 0.01f);
   };
+  auto fitsWhole = [&](const TextBlock& b) { return fits(b) && !b.brokeWord; };
   // Shaped once: every size tried below only scales it.
   const ShapedText shaped = ShapeText(spans, settings.fontSize, fonts);
   TextBlock block = LayOutShaped(shaped, spans, settings, fonts);
-  if (settings.fontSize <= 1 || fits(block)) return block;
+  if (settings.fontSize <= 1 || fitsWhole(block)) return block;
+  auto at = [&](long size) {
+    settings.fontSize = float(size);
+    return LayOutShaped(shaped, spans, settings, fonts);
+  };
+  // Words stay whole when any size lets them; a word wider than the box at the smallest size
+  // is split rather than cut off.
+  const bool whole = fitsWhole(at(1));
   // A binary search over the whole sizes below the asked one: a few layouts, whatever the size
   // (stepping down one unit at a time took billions from a huge size).
-  long low = 1, high = std::max(1L, long(std::ceil(settings.fontSize)) - 1);
+  long low = 1, high = std::max(1L, long(std::ceil(block.fontSize)) - 1);
   while (low < high) {
     const long middle = low + (high - low + 1) / 2;
-    settings.fontSize = float(middle);
-    if (fits(LayOutShaped(shaped, spans, settings, fonts))) low = middle;
+    const TextBlock tried = at(middle);
+    if (whole ? fitsWhole(tried) : fits(tried)) low = middle;
     else high = middle - 1;
   }
-  settings.fontSize = float(low);
-  return LayOutShaped(shaped, spans, settings, fonts);
+  return at(low);
 }
 
 }  // namespace eng

@@ -31,6 +31,7 @@ struct TextBlock {
   float height = 0;  // all lines
   float fontSize = 0;  // the size used (shrinking lowers it)
   int lineCount = 0;
+  bool brokeWord = false;  // a word longer than a line was split inside it
 };
 
 struct TextSettings {
@@ -49,7 +50,8 @@ TextBlock LayOutText(const std::vector<TextSpan>& spans, const TextSettings& set
                      const FontLibrary& fonts);
 
 // The largest font size (whole units, from settings.fontSize down to 1) at which the text,
-// wrapped at maxWidth, fits into maxHeight.
+// wrapped at maxWidth, fits into maxHeight without splitting a word; when no size does, the
+// largest at which it fits at all.
 TextBlock LayOutShrinkToFit(const std::vector<TextSpan>& spans, TextSettings settings,
                             float maxHeight, const FontLibrary& fonts);
 

@@ -51,6 +51,11 @@ float UiLabel::printedFontSize() {
   return b ? b->fontSize : fontSize_;
 }
 
+bool UiLabel::brokeWord() {
+  const TextBlock* b = Process();
+  return b && b->brokeWord;
+}
+
 int UiLabel::lineCount() {
   const TextBlock* b = Process();
   return b ? b->lineCount : 0;

@@ -41,6 +41,8 @@ class UiLabel : public UiWidget {
   Vector2 printedSize();
   float printedFontSize();
   int lineCount();
+  // A word was split inside it to fit (a shrinking label does that only at its smallest size).
+  bool brokeWord();
 
   void Fill(UiMesh& mesh, UiResources& resources, float pixelsPerUnit) override;
 

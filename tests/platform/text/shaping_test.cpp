@@ -121,6 +121,22 @@ TEST(ShapingTest, JapaneseWrapsBetweenCharactersButNeverBeforeAClosingMark) {
   }
 }
 
+TEST(ShapingTest, ShrinkingKeepsWordsWholeAndSplitsOnlyAWordTooLongForAnySize) {
+  TextSettings settings;
+  settings.fontSize = 30;
+  const float oneLine = Lay("STEUERUNG").width;
+  settings.maxWidth = oneLine * 0.7f;
+  // Two lines of height: a split word would fit at the full size, but a smaller whole one wins.
+  const TextBlock shrunk = LayOutShrinkToFit(ParseMarkup("STEUERUNG"), settings, 30 * 1.2f * 2, Fonts());
+  EXPECT_FALSE(shrunk.brokeWord);
+  EXPECT_EQ(shrunk.lineCount, 1);
+  EXPECT_LT(shrunk.fontSize, 30);
+  settings.maxWidth = 0.5f;  // narrower than a letter at size 1: split rather than lost
+  const TextBlock split = LayOutShrinkToFit(ParseMarkup("AB"), settings, 1000, Fonts());
+  EXPECT_TRUE(split.brokeWord);
+  EXPECT_EQ(split.glyphs.size(), 2u);
+}
+
 TEST(ShapingTest, ARightToLeftParagraphStartsAtTheRight) {
   TextSettings settings;
   settings.fontSize = 30;
