@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vandrell: %s\n", e.what());
     return 2;
   }
+  // The player's texts in the system's language where it has a catalogue.
+  eng::Catalogue::SetLanguage(eng::ContentFolder(), eng::Catalogue::SystemLanguage());
 
   eng::Engine engine;
   eng::FrontEndOptions frontEnd;

@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
 
@@ -62,6 +66,47 @@ void BM_ParseMarkup(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ParseMarkup(text));
 }
 BENCHMARK(BM_ParseMarkup);
+
+// Laying out every text of the garage (its bike screen and the top bar) from scratch, as a
+// language switch or a first frame does; the argument picks the language.
+void CollectLabels(const nlohmann::json& node, std::vector<nlohmann::json>& labels) {
+  for (const auto& c : node.value("components", nlohmann::json::array()))
+    if (c.value("type", "") == "UiLabel") labels.push_back(c);
+  for (const auto& child : node.value("children", nlohmann::json::array())) CollectLabels(child, labels);
+}
+
+void BM_LayOutGarageTexts(benchmark::State& state) {
+  static const char* const languages[] = {"en", "de", "ja", "ar"};
+  Catalogue::SetLanguage(eng::ContentFolder(), languages[state.range(0)]);
+  state.SetLabel(languages[state.range(0)]);
+  UiBenchScene s;
+  std::vector<nlohmann::json> authored;
+  for (const char* file : {"/ui/screens/bike_select.json", "/ui/screens/menu_top_bar.json"}) {
+    std::ifstream in(eng::ContentFolder().string() + file);
+    CollectLabels(nlohmann::json::parse(in), authored);
+  }
+  std::vector<UiLabel*> labels;
+  for (const nlohmann::json& a : authored) {
+    UiLabel& l = CreateGameObject("label", &s.root->transform()).AddComponent<UiLabel>();
+    l.SetText(a.value("text", ""));
+    l.SetFontSize(a.value("fontSize", 24.0f));
+    const auto size = a.value("size", std::vector<float>{200, 40});
+    l.SetDimensions(size[0], size[1]);
+    const std::string overflow = a.value("overflow", "Shrink");
+    l.SetOverflow(overflow == "Wrap" ? TextOverflow::Wrap
+                  : overflow == "ResizeFreely" ? TextOverflow::ResizeFreely : TextOverflow::Shrink);
+    labels.push_back(&l);
+  }
+  for (auto _ : state) {
+    for (UiLabel* l : labels) {
+      l->SetFontSize(l->fontSize());  // drops the laid-out block
+      benchmark::DoNotOptimize(l->printedSize());
+    }
+  }
+  state.counters["labels"] = static_cast<double>(labels.size());
+  Catalogue::SetLanguage(eng::ContentFolder(), "en");
+}
+BENCHMARK(BM_LayOutGarageTexts)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace eng

@@ -21,20 +21,20 @@ struct SwitchRow {
 
 const SwitchRow kEnabled{
     Color(0.1803922f, 0.654902f, 0.2335321f, 1),
-    "Awesome! Personalisation is currently enabled, this allows us to deliver relavent personalised content and "
-    "improve the game!",
+    N_("Awesome! Personalisation is currently enabled, this allows us to deliver relavent personalised content and "
+       "improve the game!"),
     0, 0.5f, Color(0.268698f, 0.764151f, 0.1477839f, 1),
-    "[FFFF00][b]AGREE & CONTINUE[-]\n[sup]PERSONALISED[/B][/sup]", "[b]PERSONALISED ADVERTS: ON[/b]"};
+    N_("[FFFF00][b]AGREE & CONTINUE[-]\n[sup]PERSONALISED[/B][/sup]"), N_("[b]PERSONALISED ADVERTS: ON[/b]")};
 
 const SwitchRow kDisabled{
     Color(0.654902f, 0.2068862f, 0.1803922f, 1),
-    "Oh no! Personalisation is currently disabled, content delivered to you won't be personalised; negatively "
-    "affecting your experience!",
+    N_("Oh no! Personalisation is currently disabled, content delivered to you won't be personalised; negatively "
+       "affecting your experience!"),
     0.5f, 1, Color(0.7647059f, 0.2293955f, 0.1490196f, 1),
-    "[FFFF00][b]DECLINE & CONTINUE[-]\n[sup]UNPERSONALISED[/B][/sup]", "[b]PERSONALISED ADVERTS: OFF[/b]"};
+    N_("[FFFF00][b]DECLINE & CONTINUE[-]\n[sup]UNPERSONALISED[/B][/sup]"), N_("[b]PERSONALISED ADVERTS: OFF[/b]")};
 
-constexpr char kOpenPreferencesText[] = "[FFFF00]CLOSE[-]\n[sup]PREFERENCES[/sup]";
-constexpr char kClosedPreferencesText[] = "[FFFF00]MANAGE[-]\n[sup]PREFERENCES[/sup]";
+constexpr const char* kOpenPreferencesText = N_("[FFFF00]CLOSE[-]\n[sup]PREFERENCES[/sup]");
+constexpr const char* kClosedPreferencesText = N_("[FFFF00]MANAGE[-]\n[sup]PREFERENCES[/sup]");
 
 template <typename T>
 T* PartOf(Transform& root, std::string_view name) {

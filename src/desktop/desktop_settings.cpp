@@ -61,6 +61,12 @@ const std::vector<int>& FpsCapChoices() {
   return choices;
 }
 
+const std::vector<LanguageChoice>& LanguageChoices() {
+  static const std::vector<LanguageChoice> choices = {
+      {"", N_("SYSTEM")}, {"en", "ENGLISH"}, {"de", "DEUTSCH"}, {"ja", "日本語"}, {"ar", "العربية"}};
+  return choices;
+}
+
 DesktopSettings DesktopSettings::Load() {
   DesktopSettings s;
   s.masterVolume = ReadInt("master_volume", s.masterVolume, 0, 100);
@@ -76,6 +82,9 @@ DesktopSettings DesktopSettings::Load() {
   s.cameraSensitivity = ReadInt("camera_sensitivity", s.cameraSensitivity, 10, 300);
   s.invertCamera = ReadInt("invert_camera", s.invertCamera ? 1 : 0, 0, 1) == 1;
   s.deadZone = ReadInt("dead_zone", s.deadZone, 0, 90);
+  const std::string language = PlayerPrefs::GetString(Key("language"));
+  for (const LanguageChoice& choice : LanguageChoices())
+    if (language == choice.code) s.language = language;
   return s;
 }
 
@@ -91,6 +100,7 @@ void DesktopSettings::Save() const {
   PlayerPrefs::SetInt(Key("camera_sensitivity"), cameraSensitivity);
   PlayerPrefs::SetInt(Key("invert_camera"), invertCamera ? 1 : 0);
   PlayerPrefs::SetInt(Key("dead_zone"), deadZone);
+  PlayerPrefs::SetString(Key("language"), language);
 }
 
 void ApplyDesktopSettings(const DesktopSettings& s) {
@@ -106,6 +116,8 @@ void ApplyDesktopSettings(const DesktopSettings& s) {
     camera->invertVertical = s.invertCamera;
   }
   Input::SetJoystickDeadZone(s.deadZone / 100.0f);
+  const std::string language = s.language.empty() ? Catalogue::SystemLanguage() : s.language;
+  if (language != Catalogue::language()) Catalogue::SetLanguage(ContentFolder(), language);
 }
 
 }  // namespace vandrell

@@ -1,10 +1,11 @@
 #pragma once
 // The desktop player's settings beyond the saved settings record (which keeps the sound and
-// music switches): volumes, graphics, window, frame rate, camera and gamepad. Kept in the
+// music switches): volumes, graphics, window, frame rate, camera, gamepad and language. Kept in the
 // preference store under our own keys and applied the moment they change.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -26,6 +27,7 @@ struct DesktopSettings {
   int cameraSensitivity = 100;  // percent
   bool invertCamera = false;
   int deadZone = 19;  // percent of the stick's travel
+  std::string language;  // a code of LanguageChoices(); empty = the system's language
 
   // Values out of range in the store fall back to the defaults.
   static DesktopSettings Load();
@@ -39,5 +41,12 @@ void ApplyDesktopSettings(const DesktopSettings& settings);
 
 // The choices of each setting, in the order the settings screen steps through them.
 const std::vector<int>& FpsCapChoices();
+// The languages the game ships texts for, each with its own name for itself; "" first (the
+// system's).
+struct LanguageChoice {
+  const char* code;
+  const char* name;
+};
+const std::vector<LanguageChoice>& LanguageChoices();
 
 }  // namespace vandrell

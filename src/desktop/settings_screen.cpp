@@ -16,7 +16,7 @@ using Settings = DesktopSettings;
 int Cycle(int value, int count, int direction) { return ((value + direction) % count + count) % count; }
 
 std::string Percent(int value) { return std::to_string(value) + "%"; }
-std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
+std::string OnOff(bool on) { return on ? N_("ON") : N_("OFF"); }
 
 struct Row {
   const char* name;
@@ -45,18 +45,18 @@ const std::vector<Row>& Rows() {
        Stepped(&Settings::effectsVolume, 10, 0, 100)},
       {"Graphics",
        [](const Settings& s) {
-         static const char* names[] = {"LOW", "MEDIUM", "HIGH"};
+         static const char* names[] = {N_("LOW"), N_("MEDIUM"), N_("HIGH")};
          return std::string(names[static_cast<int>(s.graphics)]);
        },
        Cycled(&Settings::graphics, 3)},
       {"WindowMode",
        [](const Settings& s) {
-         static const char* names[] = {"WINDOWED", "BORDERLESS", "FULLSCREEN"};
+         static const char* names[] = {N_("WINDOWED"), N_("BORDERLESS"), N_("FULLSCREEN")};
          return std::string(names[static_cast<int>(s.windowMode)]);
        },
        Cycled(&Settings::windowMode, 3)},
       {"VSync", [](const Settings& s) { return OnOff(s.vsync); }, Toggled(&Settings::vsync)},
-      {"FpsCap", [](const Settings& s) { return s.fpsCap > 0 ? std::to_string(s.fpsCap) : std::string("NONE"); },
+      {"FpsCap", [](const Settings& s) { return s.fpsCap > 0 ? std::to_string(s.fpsCap) : std::string(N_("NONE")); },
        [](Settings& s, int direction) {
          const auto& caps = FpsCapChoices();
          const auto at = std::find(caps.begin(), caps.end(), s.fpsCap);
@@ -65,7 +65,7 @@ const std::vector<Row>& Rows() {
        }},
       {"FrameCounter",
        [](const Settings& s) {
-         static const char* names[] = {"OFF", "FPS", "FRAME TIME"};
+         static const char* names[] = {N_("OFF"), "FPS", N_("FRAME TIME")};
          return std::string(names[static_cast<int>(s.frameCounter)]);
        },
        Cycled(&Settings::frameCounter, 3)},
@@ -73,6 +73,19 @@ const std::vector<Row>& Rows() {
        Stepped(&Settings::cameraSensitivity, 10, 10, 300)},
       {"InvertCamera", [](const Settings& s) { return OnOff(s.invertCamera); }, Toggled(&Settings::invertCamera)},
       {"DeadZone", [](const Settings& s) { return Percent(s.deadZone); }, Stepped(&Settings::deadZone, 5, 0, 50)},
+      {"Language",
+       [](const Settings& s) {
+         for (const LanguageChoice& choice : LanguageChoices())
+           if (s.language == choice.code) return std::string(choice.name);
+         return std::string();
+       },
+       [](Settings& s, int direction) {
+         const auto& choices = LanguageChoices();
+         int index = 0;
+         for (size_t i = 0; i < choices.size(); ++i)
+           if (s.language == choices[i].code) index = static_cast<int>(i);
+         s.language = choices[static_cast<size_t>(Cycle(index, static_cast<int>(choices.size()), direction))].code;
+       }},
   };
   return rows;
 }
@@ -139,7 +152,7 @@ void SettingsScreen::ResetToDefaults() {
   settings_ = DesktopSettings{};
   if (InputManager* input = InputManager::Instance) KeyBindings::ResetAll(*input, shipped_);
   capturingSlot_.reset();
-  keyMessage_ = "Every setting and key is back to its default.";
+  keyMessage_ = N_("Every setting and key is back to its default.");
   Changed();
 }
 
@@ -169,7 +182,7 @@ RebindResult SettingsScreen::CaptureKey(KeyCode key) {
   capturingSlot_.reset();
   RebindResult result;
   if (key == KeyCode::Escape) {
-    result.message = "No key changed.";
+    result.message = N_("No key changed.");
   } else if (InputManager* input = InputManager::Instance) {
     result = KeyBindings::Rebind(*input, selectedAction(), slot, key);
   }

@@ -346,7 +346,7 @@ void GameManager::SetHandedMode(bool WantRightHandedMode, bool IsUserAction) {
   SetAllActive(RightHandedObjects, IsRightHandedMode);
   SetAllActive(LeftHandedObjects, !IsRightHandedMode);
   if (HandedModeLabel)
-    HandedModeLabel->SetText(std::string("Switch to ") + (IsRightHandedMode ? "left" : "right") + " handed mode");
+    HandedModeLabel->SetText(IsRightHandedMode ? "Switch to left handed mode" : "Switch to right handed mode");
   if (!IsUserAction) return;
   if (auto* save = SaveDataManager::Instance) save->PlayerSettings.IsRightHanded = WantRightHandedMode;
   SaveSettings();

@@ -75,3 +75,31 @@ TEST_F(SettingsTest, TheHandednessButtonSaysWhatItWillDo) {
 
 }  // namespace
 }  // namespace vandrell::test
+
+namespace vandrell::test {
+namespace {
+
+TEST_F(SettingsTest, TheLanguageChangesAtOnceAndIsKept) {
+  setenv("LANG", "C.UTF-8", 1);
+  SettingsScreen& settings = *SettingsScreen::instance;
+  EXPECT_EQ(settings.settings().language, "") << "the system's language by default";
+  settings.StepSetting("Language", 1);  // English
+  settings.StepSetting("Language", 1);
+  EXPECT_EQ(settings.settings().language, "de");
+  EXPECT_EQ(Catalogue::language(), "de");
+  EXPECT_EQ(PlayerPrefs::GetString("desktop_language"), "de");
+  GameObject* value = FindUiObject(engine().scene(), "SettingLanguageValue");
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->GetComponent<UiLabel>()->text(), "DEUTSCH");
+
+  Restart();
+  EXPECT_EQ(Catalogue::language(), "de") << "applied at start";
+  SettingsScreen::instance->StepSetting("Language", 1);
+  SettingsScreen::instance->StepSetting("Language", 1);
+  EXPECT_TRUE(Catalogue::rightToLeft());
+  SettingsScreen::instance->ResetToDefaults();
+  EXPECT_EQ(Catalogue::language(), "en");
+}
+
+}  // namespace
+}  // namespace vandrell::test

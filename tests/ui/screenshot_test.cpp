@@ -19,45 +19,25 @@
 #include "ui/misc_ui_manager.h"
 #include "ui/screen_cycler.h"
 #include "ui/screen_manager.h"
+#include "screens_fixture.h"
 
 namespace vandrell {
 namespace {
-
-struct ScreenShape {
-  int width, height;
-};
 
 class ScreenshotTest : public ::testing::TestWithParam<ScreenShape> {};
 
 TEST_P(ScreenshotTest, EveryScreenRendersAndIsKept) {
   const ScreenShape shape = GetParam();
   Engine engine;
-  FrontEndOptions options;
-  options.mode = FrontEndMode::Offscreen;
-  options.width = shape.width;
-  options.height = shape.height;
-  options.dataDir = eng::ContentFolder().string();
-  ASSERT_TRUE(InstallDesktopBackends(engine, options)) << "the offscreen GL driver must start";
-  engine.AddSystem(std::make_unique<UiSystem>(eng::ContentFolder().string()));
-
-  GameObject& managers = engine.scene().CreateObject("Managers");
-  managers.AddComponent<ScreenManager>();
-  managers.AddComponent<MessagePopupManager>();
-  managers.AddComponent<MiscUIManager>();
-  GameObject* ui = BuildGameScreens(engine.scene(), GameScreensFolder());
-  ASSERT_NE(ui, nullptr);
-  auto* cycler = ui->GetComponent<ScreenCycler>();
+  ScreenCycler* cycler = BuildScreensOffscreen(engine, shape);
   ASSERT_NE(cycler, nullptr);
 
-  const std::filesystem::path folder = std::filesystem::path(VANDRELL_SCREENSHOT_DIR) /
-                                       (std::to_string(shape.width) + "x" + std::to_string(shape.height));
+  const std::filesystem::path folder = std::filesystem::path(VANDRELL_SCREENSHOT_DIR) / ShapeName(shape);
   std::filesystem::create_directories(folder);
   for (int step = 0; step < ScreenCycler::stepCount(); ++step) {
     cycler->ShowStep(step);
     engine.RunFrames(2, 1.0f / 60);
-    Image frame;
-    ScreenCapture::RequestFrame([&](const Image& image) { frame = image; });
-    engine.StepFrame(1.0f / 60);
+    const Image frame = CaptureNextFrame(engine);
     ASSERT_EQ(frame.width, shape.width) << ScreenCycler::StepName(step);
     const std::filesystem::path file = folder / (ScreenCycler::StepName(step) + ".png");
     ASSERT_TRUE(Png::Write(file.string(), frame)) << file;
@@ -72,10 +52,7 @@ TEST(GameScreenshotTest, TheGameStartsOnADrawnScreen) {
   engine.RunFrames(5, 1.0f / 60);
   std::filesystem::create_directories(VANDRELL_SCREENSHOT_DIR);
   auto keep = [&](const std::string& name) {
-    Image frame;
-    ScreenCapture::RequestFrame([&](const Image& image) { frame = image; });
-    engine.StepFrame(1.0f / 60);
-    return Png::Write(std::string(VANDRELL_SCREENSHOT_DIR) + "/" + name + ".png", frame);
+    return Png::Write(std::string(VANDRELL_SCREENSHOT_DIR) + "/" + name + ".png", CaptureNextFrame(engine));
   };
   ASSERT_TRUE(keep("game_start"));
   EXPECT_GT(UiSystem::Current()->lastDrawnWidgetCount(), 10) << "the opening screen is drawn";
@@ -95,9 +72,7 @@ TEST(GameScreenshotTest, TheGameStartsOnADrawnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenshotTest, ::testing::Values(ScreenShape{1280, 720}, ScreenShape{1024, 768}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         [](const auto& info) { return ShapeName(info.param); });
 
 }  // namespace
 }  // namespace vandrell

@@ -11,19 +11,25 @@
 namespace eng {
 
 // Flat boxes and plain text for the engine's own overlays (toasts, the on-screen text box),
-// gathered and drawn through Draw2D in one call. Positions in screen pixels, top-left origin.
+// gathered and drawn through Draw2D in submission order. Positions in screen pixels, top-left
+// origin.
 class OverlayBatch {
  public:
   void Box(float x0, float y0, float x1, float y1, Color32 color);
-  // stb's small built-in font, about 7 pixels tall before scaling; it covers printable ASCII
-  // only, so anything else (UTF-8 bytes) shows as '?'.
+  // Any script, through the text stack (shaped, right to left where it runs so), without
+  // markup; "\n" breaks the line. A line is 12 pixels tall at scale 1.
   void Text(float x, float y, float scale, std::string_view text, Color32 color);
   static Vector2 TextSize(std::string_view text, float scale);  // pixels
   void Submit();
 
  private:
-  std::vector<Vertex2D> vertices_;
-  std::vector<uint16_t> indices_;
+  struct Batch {
+    TextureId texture = 0;
+    std::vector<Vertex2D> vertices;
+    std::vector<uint16_t> indices;
+  };
+  void Quad(TextureId texture, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color32 color);
+  std::vector<Batch> batches_;
 };
 
 }  // namespace eng

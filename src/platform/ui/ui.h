@@ -3,7 +3,8 @@
 // The UI kit: roots, widgets, labels with markup, sprites, textures, panels, scroll lists,
 // tweens, pointer events and layout files.
 
-#include "platform/ui/text_markup.h"
+#include "platform/text/catalogue.h"
+#include "platform/text/text_markup.h"
 #include "platform/ui/tweens.h"
 #include "platform/ui/ui_anchor.h"
 #include "platform/ui/ui_custom_draw.h"

@@ -83,6 +83,7 @@ struct SpriteRecipe {
   int size;    // pixels per side
   int border;  // nine-slice margin on every side, pixels
   std::vector<Layer> layers;
+  bool pointsSideways = false;
 };
 
 const Color32 kButtonFace{236, 236, 236, 255};
@@ -162,7 +163,9 @@ std::vector<SpriteRecipe> GameSprites() {
   r.push_back(icon("arrow_up", Triangle({0.5f, 0.88f}, {0.88f, 0.2f}, {0.12f, 0.2f})));
   r.push_back(icon("arrow_down", Triangle({0.5f, 0.12f}, {0.12f, 0.8f}, {0.88f, 0.8f})));
   r.push_back(icon("arrow_left", Triangle({0.12f, 0.5f}, {0.8f, 0.88f}, {0.8f, 0.12f})));
+  r.back().pointsSideways = true;
   r.push_back(icon("arrow_right", Triangle({0.88f, 0.5f}, {0.2f, 0.12f}, {0.2f, 0.88f})));
+  r.back().pointsSideways = true;
   r.push_back(icon("star", Star(0.5f, 0.48f, 0.48f, 0.2f)));
   r.push_back(icon("star_empty", Minus(Star(0.5f, 0.48f, 0.48f, 0.2f), Star(0.5f, 0.48f, 0.3f, 0.12f))));
   r.push_back(icon("pedal_accelerator",
@@ -250,6 +253,7 @@ UiAtlas UiAtlas::Generate(UiTextureStore& store) {
     info.y = y + kPadding;
     info.width = info.height = recipe.size;
     info.borderLeft = info.borderRight = info.borderBottom = info.borderTop = recipe.border;
+    info.pointsSideways = recipe.pointsSideways;
     atlas.sprites_.push_back(info);
     x += cell;
     shelf = std::max(shelf, cell);

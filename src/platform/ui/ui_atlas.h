@@ -14,6 +14,7 @@ struct SpriteInfo {
   std::string name;
   int x = 0, y = 0, width = 0, height = 0;  // atlas pixels, y from the top
   int borderLeft = 0, borderRight = 0, borderBottom = 0, borderTop = 0;
+  bool pointsSideways = false;  // an arrow: turned round where the screen is mirrored
 
   bool sliced() const { return borderLeft + borderRight + borderBottom + borderTop > 0; }
 };

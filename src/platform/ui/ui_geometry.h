@@ -18,6 +18,7 @@ struct UiQuad {
   Vector2 uvMin{0, 0}, uvMax{1, 1};
   Color color = Color::white;
   bool snapToPixels = false;  // glyphs: keep their pixel size exactly, on whole pixels
+  bool pointsSideways = false;  // turned round (uv flipped) where the widget is mirrored
 };
 
 struct UiMesh {

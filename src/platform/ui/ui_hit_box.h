@@ -12,4 +12,13 @@ class UiHitBox : public Component {
   UiHitBox(const UiHitBox&) = default;
 };
 
+// Keeps the object's widgets and everything below them where the layout puts them when a right
+// to left language mirrors the screen: the ride's controls and gauges stay under the hands
+// that learnt them.
+class UiKeepLeftToRight : public Component {
+ public:
+  UiKeepLeftToRight() = default;
+  UiKeepLeftToRight(const UiKeepLeftToRight&) = default;
+};
+
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/catalogue.h"
 #include "platform/ui/ui_system.h"
 
 namespace eng {
@@ -15,19 +16,21 @@ const TextBlock* UiLabel::Process() {
   bool sizeChanged = overflow_ != TextOverflow::ResizeFreely &&
                      (width() != laidOutWidth_ ||
                       (overflow_ == TextOverflow::Shrink && height() != laidOutHeight_));
-  if (block_ && !sizeChanged) return &*block_;
+  if (block_ && !sizeChanged && laidOutLanguage_ == Catalogue::generation()) return &*block_;
   UiSystem* system = UiSystem::Current();
   if (!system) return nullptr;
   const UiResources& resources = system->resources();
-  std::vector<TextSpan> spans = ParseMarkup(text_);
+  // The one place a label's text meets the catalogue: layouts and code keep the English.
+  std::vector<TextSpan> spans = ParseMarkup(Catalogue::Show(text_));
+  laidOutLanguage_ = Catalogue::generation();
   TextSettings settings;
   settings.fontSize = std::isnan(fontSize_) ? 1.0f : std::clamp(fontSize_, 1.0f, kMaxFontSize);
   settings.lineSpacing = lineSpacing_;
   settings.alignment = alignment_;
   settings.maxWidth = overflow_ == TextOverflow::ResizeFreely ? 0 : width();
   block_ = overflow_ == TextOverflow::Shrink
-               ? LayOutShrinkToFit(spans, settings, height(), resources)
-               : LayOutText(spans, settings, resources);
+               ? LayOutShrinkToFit(spans, settings, height(), resources.fonts())
+               : LayOutText(spans, settings, resources.fonts());
   if (overflow_ == TextOverflow::ResizeFreely) {
     SetDimensions(std::ceil(block_->width), std::ceil(block_->height));
   } else if (overflow_ == TextOverflow::Wrap) {
@@ -46,6 +49,11 @@ Vector2 UiLabel::printedSize() {
 float UiLabel::printedFontSize() {
   const TextBlock* b = Process();
   return b ? b->fontSize : fontSize_;
+}
+
+bool UiLabel::brokeWord() {
+  const TextBlock* b = Process();
+  return b && b->brokeWord;
 }
 
 int UiLabel::lineCount() {
@@ -77,11 +85,10 @@ void UiLabel::Fill(UiMesh& mesh, UiResources& resources, float pixelsPerUnit) {
                color);
       continue;
     }
-    const UiFont* font = resources.font(g.style);
-    if (!font || g.codepoint == ' ') continue;
-    const float pixels = std::clamp(g.size * pixelsPerUnit, 1.0f, float(UiFont::kMaxPixelSize) + 1);
+    if (!g.face) continue;
+    const float pixels = std::clamp(g.size * pixelsPerUnit, 1.0f, float(FontFace::kMaxPixelSize) + 1);
     int pixelSize = static_cast<int>(std::lround(std::isfinite(pixels) ? pixels : 1.0f));
-    CachedGlyph cached = resources.glyphs().Get(*font, g.codepoint, pixelSize);
+    CachedGlyph cached = resources.glyphs().Get(*g.face, g.glyph, pixelSize);
     if (cached.box.x1 <= cached.box.x0) continue;
     float x0 = left + g.x + cached.box.x0 / pixelsPerUnit;
     float x1 = left + g.x + cached.box.x1 / pixelsPerUnit;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/text_layout.h"
+#include "platform/text/text_layout.h"
 #include "platform/ui/ui_widget.h"
 
 namespace eng {
@@ -15,7 +15,9 @@ enum class TextOverflow {
   ResizeFreely,  // no wrapping; width and height follow the text
 };
 
-// Text with the UI markup, drawn in DejaVu Sans (bold for "[b]").
+// Text with the UI markup in any script, shown in the player's language (the text is the
+// English key of the catalogue), shaped and ordered by the text stack: DejaVu Sans
+// (bold for "[b]") with the fallback faces of data/fonts/fonts.json.
 class UiLabel : public UiWidget {
  public:
   UiLabel() = default;
@@ -39,6 +41,8 @@ class UiLabel : public UiWidget {
   Vector2 printedSize();
   float printedFontSize();
   int lineCount();
+  // A word was split inside it to fit (a shrinking label does that only at its smallest size).
+  bool brokeWord();
 
   void Fill(UiMesh& mesh, UiResources& resources, float pixelsPerUnit) override;
 
@@ -58,6 +62,7 @@ class UiLabel : public UiWidget {
   float lineSpacing_ = 1.2f;
   std::optional<TextBlock> block_;
   float laidOutWidth_ = -1, laidOutHeight_ = -1;
+  int laidOutLanguage_ = -1;  // the catalogue's generation
 };
 
 }  // namespace eng

@@ -87,6 +87,7 @@ void RegisterUiKitComponents() {
   if (UiComponentRegistry::Has("UiWidget")) return;
   UiComponentRegistry::Register<UiRoot>("UiRoot", nullptr);
   UiComponentRegistry::Register<UiHitBox>("UiHitBox", nullptr);
+  UiComponentRegistry::Register<UiKeepLeftToRight>("UiKeepLeftToRight", nullptr);
   UiComponentRegistry::Register<UiDragScrollView>("UiDragScrollView", nullptr);
   UiComponentRegistry::Register<UiModal>("UiModal", [](UiModal& m, const LayoutFields& f) {
     for (GameObject* button : f.Objects("back")) m.backButtons.emplace_back(button);

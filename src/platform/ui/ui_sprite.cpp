@@ -26,8 +26,9 @@ void UiSprite::Fill(UiMesh& mesh, UiResources& resources, float /*pixelsPerUnit*
   Rect r = localRect();
   Color color = drawColor();
   if (type == SpriteType::Simple || !s->sliced()) {
-    mesh.Add(atlas.texture(), {r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, {s->x / aw, s->y / ah},
-             {(s->x + s->width) / aw, (s->y + s->height) / ah}, color);
+    if (mesh.Add(atlas.texture(), {r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, {s->x / aw, s->y / ah},
+                 {(s->x + s->width) / aw, (s->y + s->height) / ah}, color))
+      mesh.quads.back().pointsSideways = s->pointsSideways;
     return;
   }
   // Borders are in atlas pixels, drawn one UI unit each; a rectangle smaller than its two

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.h"
 
+#include "platform/text/catalogue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,9 +27,10 @@ struct UiSystem::Item {
   int panelDepth = 0;
   int panelOrder = 0;
   int order = 0;  // depth-first position in the tree
-  std::optional<Rect> clip;  // pixels, origin top-left
+  std::optional<Rect> clip;  // pixels, origin top-left, before mirroring
   bool touchable = false;
   UiModal* modal = nullptr;  // the innermost open dialog the widget belongs to
+  bool mirrored = false;  // drawn at its mirror place (a right to left language)
 };
 
 namespace {
@@ -110,6 +113,7 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
       int panelDepth = 0, panelOrder = 0;
       std::optional<Rect> clip;
       UiModal* modal = nullptr;
+      bool mirrored = Catalogue::rightToLeft();
     };
     auto visit = [&](auto& self, Transform& t, Context context) -> void {
       GameObject& object = t.gameObject();
@@ -117,6 +121,7 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
       if (!modals_.empty()) {
         if (auto* modal = object.GetComponent<UiModal>(); modal && modal->enabled()) context.modal = modal;
       }
+      if (object.GetComponent<UiKeepLeftToRight>()) context.mirrored = false;
       if (auto* panel = object.GetComponent<UiPanel>(); panel && panel->enabled()) {
         context.panelDepth = panel->depth();
         context.panelOrder = ++panelOrder;
@@ -138,6 +143,7 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
         item.panelOrder = context.panelOrder;
         item.order = ++order;
         item.clip = context.clip;
+        item.mirrored = context.mirrored;
         auto* hitBox = object.GetComponent<UiHitBox>();
         item.touchable = touchable && hitBox && hitBox->enabled();
         item.modal = touchable ? context.modal : nullptr;
@@ -185,12 +191,15 @@ GameObject* UiSystem::HitTest(Vector2 pixel) {
   CollectItems(false, items);
   UiModal* front = nullptr;
   const int floor = FrontModalFloor(items, front);
+  const Vector2 reflected{screenSize().x - pixel.x, pixel.y};
   for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
     const Item& item = items[size_t(i)];
     if (i < floor) return &front->gameObject();  // under the dialog: the dialog takes it
     if (!item.touchable) continue;
-    if (item.clip && !item.clip->Contains(pixel)) continue;
-    Vector2 ui = item.root->FromPixels(pixel);
+    // A mirrored widget is drawn reflected: the pointer is reflected back onto the layout.
+    const Vector2 at = item.mirrored ? reflected : pixel;
+    if (item.clip && !item.clip->Contains(at)) continue;
+    Vector2 ui = item.root->FromPixels(at);
     Vector3 local = item.toRoot.inverse().MultiplyPoint3x4({ui.x, ui.y, 0});
     Rect r = item.widget->localRect();
     if (local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax())
@@ -238,11 +247,11 @@ void UiSystem::ReadInput() {
 
 void UiSystem::Render() {
   CollectItems(true, items_);
-  int wipes = resources_->glyphs().wipeCount();
+  const int generation = resources_->glyphs().generation();
   BuildBatches(items_);
-  // A full glyph page was wiped while this frame's text was placed: what came before the wipe
-  // points at glyphs that are gone, so place everything once more on the fresh page.
-  if (resources_->glyphs().wipeCount() != wipes) BuildBatches(items_);
+  // The glyph page grew or was wiped while this frame's text was placed: what came before
+  // points at old coordinates, so place everything once more on the page as it is now.
+  if (resources_->glyphs().generation() != generation) BuildBatches(items_);
   Submit();
   ReleaseStaleTextures();
 }
@@ -280,6 +289,7 @@ void UiSystem::BuildBatches(const std::vector<Item>& items) {
   batchCount_ = 0;
   UiMesh& mesh = mesh_;
   drawnWidgets_ = 0;
+  const float screenWidth = screenSize().x;
   for (const Item& item : items) {
     if (auto* custom = dynamic_cast<UiCustomDraw*>(item.widget)) {
       if (!custom->draw) continue;
@@ -300,13 +310,23 @@ void UiSystem::BuildBatches(const std::vector<Item>& items) {
     item.widget->Fill(mesh, *resources_, item.root->pixelsPerUnit());
     if (mesh.quads.empty()) continue;
     ++drawnWidgets_;
+    // Right to left, every widget moves to its mirror place across the screen but keeps its
+    // own drawing (text reads as it should, pictures are not flipped).
+    float shift = 0;
+    std::optional<Rect> clip = item.clip;
+    if (item.mirrored) {
+      if (clip) clip->x = screenWidth - clip->x - clip->width;
+      const Rect r = item.widget->localRect();
+      const float centre = item.root->ToPixels(ToVector2(item.toRoot.MultiplyPoint3x4({r.center().x, r.center().y, 0}))).x;
+      shift = screenWidth - 2 * centre;
+    }
     for (const UiQuad& q : mesh.quads) {
       if (batchCount_ == 0 || batches_[batchCount_ - 1].custom || q.texture != batches_[batchCount_ - 1].texture ||
-          item.clip != batches_[batchCount_ - 1].clip || batches_[batchCount_ - 1].vertices.size() + 4 > 65535) {
+          clip != batches_[batchCount_ - 1].clip || batches_[batchCount_ - 1].vertices.size() + 4 > 65535) {
         if (batchCount_ == batches_.size()) batches_.emplace_back();
         Batch& fresh = batches_[batchCount_++];
         fresh.texture = q.texture;
-        fresh.clip = item.clip;
+        fresh.clip = clip;
         fresh.custom = nullptr;
         fresh.vertices.clear();
         fresh.indices.clear();
@@ -328,9 +348,13 @@ void UiSystem::BuildBatches(const std::vector<Item>& items) {
       }
       Vector2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y},
                        {q.uvMin.x, q.uvMax.y}};
+      if (item.mirrored && q.pointsSideways) {  // an arrow points the other way
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+      }
       Color32 color(q.color);
       uint16_t base = static_cast<uint16_t>(batch.vertices.size());
-      for (int k = 0; k < 4; ++k) batch.vertices.push_back({p[k], uv[k], color});
+      for (int k = 0; k < 4; ++k) batch.vertices.push_back({{p[k].x + shift, p[k].y}, uv[k], color});
       for (uint16_t k : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(static_cast<uint16_t>(base + k));
     }
   }

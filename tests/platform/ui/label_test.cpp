@@ -151,31 +151,3 @@ TEST_F(LabelTest, PanelAndParentAlphaMultiply) {
 
 }  // namespace
 }  // namespace eng
-
-namespace eng {
-namespace {
-
-class GlyphPageTest : public UiFixture {};
-
-TEST_F(GlyphPageTest, AFullPageIsWipedAndRefilled) {
-  GlyphCache& glyphs = ui.resources().glyphs();
-  const UiFont& font = *ui.resources().font(FontStyle::Regular);
-  auto inked = [&](const CachedGlyph& g) {
-    const Image& page = *ui.resources().textures().Get(glyphs.texture());
-    int x = static_cast<int>(g.uvMin.x * page.width), y = static_cast<int>(g.uvMin.y * page.height);
-    int w = g.box.x1 - g.box.x0, h = g.box.y1 - g.box.y0;
-    int ink = 0;
-    for (int py = y; py < y + h; ++py)
-      for (int px = x; px < x + w; ++px) ink += page.GetPixel(px, py).a > 128;
-    return ink;
-  };
-  // 300-pixel letters: a few dozen fill the page.
-  for (uint32_t c = 'A'; c <= 'Z' && glyphs.wipeCount() == 0; ++c) glyphs.Get(font, c, 300);
-  for (uint32_t c = 'a'; c <= 'z' && glyphs.wipeCount() == 0; ++c) glyphs.Get(font, c, 300);
-  ASSERT_EQ(glyphs.wipeCount(), 1);
-  CachedGlyph again = glyphs.Get(font, 'A', 300);  // dropped by the wipe: drawn anew
-  EXPECT_GT(inked(again), 1000);
-}
-
-}  // namespace
-}  // namespace eng

@@ -1,4 +1,4 @@
-#include "platform/ui/text_markup.h"
+#include "platform/text/text_markup.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/text_markup.h"
-#include "platform/ui/ui_resources.h"
+#include "platform/text/text_markup.h"
+#include "platform/text/font_library.h"
 
 namespace eng {
 
@@ -13,7 +13,9 @@ enum class TextAlignment { Left, Center, Right };
 // One glyph or symbol placed on a line; x from the block's left edge, baseline from its top
 // edge downwards, both in UI units.
 struct PlacedGlyph {
-  uint32_t codepoint = 0;  // 0 for a symbol
+  uint32_t codepoint = 0;  // the first character the glyph draws; 0 for a symbol
+  const FontFace* face = nullptr;  // null for a symbol
+  uint32_t glyph = 0;      // index in the face
   std::string symbol;      // sprite name of a symbol
   FontStyle style = FontStyle::Regular;
   float size = 0;          // em, UI units
@@ -29,6 +31,7 @@ struct TextBlock {
   float height = 0;  // all lines
   float fontSize = 0;  // the size used (shrinking lowers it)
   int lineCount = 0;
+  bool brokeWord = false;  // a word longer than a line was split inside it
 };
 
 struct TextSettings {
@@ -40,13 +43,16 @@ struct TextSettings {
 
 inline constexpr float kSuperscriptScale = 0.75f;
 
-// Lays the parsed text out in lines, wrapping at spaces (or inside a word longer than a line).
+// Lays the parsed text out in lines: shaped, in display order for every script, wrapped at
+// spaces and between East Asian characters (or inside a word longer than a line). A right to
+// left paragraph swaps Left and Right alignment, so its lines start at its own side.
 TextBlock LayOutText(const std::vector<TextSpan>& spans, const TextSettings& settings,
-                     const UiResources& resources);
+                     const FontLibrary& fonts);
 
 // The largest font size (whole units, from settings.fontSize down to 1) at which the text,
-// wrapped at maxWidth, fits into maxHeight.
+// wrapped at maxWidth, fits into maxHeight without splitting a word; when no size does, the
+// largest at which it fits at all.
 TextBlock LayOutShrinkToFit(const std::vector<TextSpan>& spans, TextSettings settings,
-                            float maxHeight, const UiResources& resources);
+                            float maxHeight, const FontLibrary& fonts);
 
 }  // namespace eng
