@@ -20,7 +20,13 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
+  if (gameObject().parkedInHierarchy()) return;
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->Register(*this);
+}
+
+void Rigidbody::OnParkedChanged(bool parked) {
+  if (parked) OnDisable();
+  else OnEnable();
 }
 
 void Rigidbody::OnDisable() {

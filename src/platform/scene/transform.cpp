@@ -132,6 +132,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 worldPosition = position();
   Quaternion worldRotation = rotation();
   Vector3 worldScale = lossyScale();
+  const bool wasParked = gameObject().parkedInHierarchy();
   if (parent_) parent_->RemoveChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
@@ -142,6 +143,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   Changed();
   gameObject().RefreshActiveInHierarchy();
+  const bool parked = gameObject().parkedInHierarchy();
+  if (parked != wasParked && !gameObject().parkedSelf()) gameObject().TellParked(parked);
 }
 
 Transform& Transform::root() {
