@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/render/gl/gl_api.h"
 #include "ride_probe.h"
+#include "yardstick.h"
 #include "session/game_manager.h"
 #include "traffic/traffic_lane_manager.h"
 
@@ -44,13 +47,56 @@ constexpr int kWarmUpFrames = 300;
 constexpr float kLapMetres = 300;
 constexpr int kSettleFrames = 60;
 
+// The content folder with map 1 given two lanes each way on its streets (the avenues keep
+// theirs): the same city, with room on its lanes for 3,000 cars 15 m apart (the shipped map
+// holds about 2,580). Links to the shipped files, so only the one map file differs.
+std::filesystem::path WideStreetsContent(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = ContentFolder();
+  const fs::path variant = folder / "content";
+  fs::create_directories(variant / "maps");
+  for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+    if (entry.path().filename() != "maps") fs::create_symlink(entry.path(), variant / entry.path().filename());
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "maps")) {
+    if (entry.path().filename() != "map1.json") fs::create_symlink(entry.path(), variant / "maps" / entry.path().filename());
+  }
+  std::stringstream text;
+  text << std::ifstream(shipped / "maps" / "map1.json").rdbuf();
+  std::string map = text.str();
+  const std::string from = "\"streetLanesPerDirection\": 1", to = "\"streetLanesPerDirection\": 2";
+  const size_t at = map.find(from);
+  if (at == std::string::npos) std::abort();
+  map.replace(at, from.size(), to);
+  std::ofstream(variant / "maps" / "map1.json") << map;
+  return variant;
+}
+
+// What a ride runs on: the map, the number of cars (0: as many as the game's level entry
+// spawns) and whether map 1 is the variant with wide streets.
+struct RideSetup {
+  int map = 1;
+  int cars = 0;
+  bool wideStreets = false;
+};
+
+RideSetup SetupOf(const benchmark::State& state) {
+  return {int(state.range(0)), state.range(1) > 0 ? int(state.range(1)) : 0, state.range(2) != 0};
+}
+
 // The game in its own data folder, entered into a city and riding.
 class Ride {
  public:
-  Ride(int map, FrontEndMode mode) {
+  Ride(int map, FrontEndMode mode) : Ride(RideSetup{map, 0, false}, mode) {}
+  Ride(const RideSetup& setup, FrontEndMode mode) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vandrell-ride-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     folder_ = pattern;
+    if (setup.wideStreets) {
+      shippedContent_ = ContentFolder();
+      SetContentFolder(WideStreetsContent(folder_));
+    }
+    const int map = setup.map;
     SetPersistentDataPath(folder_);
     PlayerPrefs::Open(folder_ / "prefs.sqlite");
     engine_ = std::make_unique<Engine>();
@@ -68,9 +114,14 @@ class Ride {
     if (!vehicle || !vehicle->BikeControl) std::abort();
     bike_ = vehicle->BikeControl;
     start_ = bike_->transform().position();
+    // More cars than the level entry's, placed by the game's own spawn attempts.
+    TrafficLaneManager& traffic = *TrafficLaneManager::Instance;
+    for (int tries = 0; traffic.TotalAIVehicles < setup.cars && tries < setup.cars * 200; ++tries)
+      traffic.SpawnRandomTrafficVehicle(-1, -1);
   }
   ~Ride() {
     engine_.reset();
+    if (!shippedContent_.empty()) SetContentFolder({});
     PlayerPrefs::Close();
     SetPersistentDataPath({});
     std::error_code error;
@@ -116,6 +167,7 @@ class Ride {
 
  private:
   std::filesystem::path folder_;
+  std::filesystem::path shippedContent_;
   std::unique_ptr<Engine> engine_;
   Ref<BikeControl> bike_;
   Vector3 start_;
@@ -131,15 +183,15 @@ double Percentile(std::vector<double> values, double fraction) {
 // Times each frame of the loop itself, then runs as many frames again under the probe for the
 // split (the probe's own clock reads would inflate the frame figures).
 void RideFrames(benchmark::State& state, FrontEndMode mode) {
-  Ride ride(int(state.range(0)), mode);
+  Ride ride(SetupOf(state), mode);
   const int warmUp = std::getenv("RIDE_TRACE") ? std::atoi(std::getenv("RIDE_TRACE")) : kWarmUpFrames;
   for (int i = 0; i < warmUp; ++i) {
     ride.Frame();
     if (std::getenv("RIDE_TRACE") && i % 30 == 0) std::fprintf(stderr, "frame %d: %s\n", i, ride.Trace().c_str());
   }
 
-  std::vector<double> frames;
-  uint64_t allocations = 0;
+  std::vector<double> frames, yardsticks;
+  uint64_t allocations = 0, mallocs = 0;
   // Under callgrind (--instr-atstart=no) only the timed frames are counted: instruction counts
   // are the steady figure on a busy machine.
   CALLGRIND_START_INSTRUMENTATION;
@@ -147,13 +199,17 @@ void RideFrames(benchmark::State& state, FrontEndMode mode) {
     bool counted = false;
     while (!counted) {
       const uint64_t allocationsBefore = MainThreadAllocations();
+      const uint64_t mallocsBefore = MainThreadMallocs();
       const auto start = std::chrono::steady_clock::now();
       counted = ride.Frame();
       const auto end = std::chrono::steady_clock::now();
       if (!counted) continue;
       frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
       allocations += MainThreadAllocations() - allocationsBefore;
+      mallocs += MainThreadMallocs() - mallocsBefore;
     }
+    // Between frames, so the yardstick meets the machine as the frames do.
+    if (frames.size() % 4 == 0) yardsticks.push_back(YardstickMilliseconds());
   }
   CALLGRIND_DUMP_STATS_AT("timed frames");
   CALLGRIND_STOP_INSTRUMENTATION;
@@ -161,6 +217,12 @@ void RideFrames(benchmark::State& state, FrontEndMode mode) {
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["allocs/frame"] = double(allocations) / count;
+  state.counters["mallocs/frame"] = double(mallocs) / count;
+  // The frame in yardstick runs: the figure that compares across runs on a shared machine.
+  const double yardstick = Percentile(yardsticks, 0.5);
+  state.counters["yardstick_ms"] = yardstick;
+  state.counters["median_ref"] = Percentile(frames, 0.5) / yardstick;
+  state.counters["p99_ref"] = Percentile(frames, 0.99) / yardstick;
 
   RideProbe probe;
   double steps = 0;
@@ -180,9 +242,11 @@ void RideFrames(benchmark::State& state, FrontEndMode mode) {
     state.counters[std::string(kPartNames[p]) + "_ms"] = probe[Part(p)].seconds * 1000.0 / count;
     if (std::getenv("RIDE_ALLOCS")) {
       state.counters[std::string(kPartNames[p]) + "_allocs"] = double(probe[Part(p)].allocations) / count;
+      state.counters[std::string(kPartNames[p]) + "_mallocs"] = double(probe[Part(p)].mallocs) / count;
     }
   }
   state.counters["allocs/step"] = double(probe[Part::Physics].allocations) / std::max(steps, 1.0);
+  state.counters["mallocs/step"] = double(probe[Part::Physics].mallocs) / std::max(steps, 1.0);
   state.counters["steps/frame"] = steps / count;
   state.counters["cars"] = ride.cars();
   state.counters["mph"] = ride.speed();
@@ -191,9 +255,18 @@ void RideFrames(benchmark::State& state, FrontEndMode mode) {
 
 void BM_RideFrame(benchmark::State& state) { RideFrames(state, FrontEndMode::Headless); }
 // Map 1 with its 300 cars, map 0 with its 100.
-BENCHMARK(BM_RideFrame)->Arg(1)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
+// Arguments: map, cars (0: the level entry's), wide-street variant of map 1.
+BENCHMARK(BM_RideFrame)->Args({1, 0, 0})->Args({0, 0, 0})->Iterations(2000)->Unit(benchmark::kMillisecond);
+// City scale: the wide-street map 1 with 300, 1,000 and 3,000 cars.
+BENCHMARK(BM_RideFrame)
+    ->Name("BM_RideFrameCars")
+    ->Args({1, 300, 1})
+    ->Args({1, 1000, 1})
+    ->Args({1, 3000, 1})
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond);
 // 200 frames of map 1, short enough to run under callgrind.
-BENCHMARK(BM_RideFrame)->Name("BM_RideFrameShort")->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RideFrame)->Name("BM_RideFrameShort")->Args({1, 0, 0})->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // Draw calls and triangles of the frame, counted by wrapping the GL entry points the device
 // calls.

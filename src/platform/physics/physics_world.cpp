@@ -173,6 +173,10 @@ void PhysicsWorld::MarkBodyRebuild(Rigidbody& body) {
   if (body.link_.state) body.link_.state->needsRebuild = true;
 }
 
+void PhysicsWorld::MarkBodyFilter(Rigidbody& body) {
+  if (body.link_.state) body.link_.state->needsFilter = true;
+}
+
 void PhysicsWorld::MarkColliderRebuild(Collider& collider) {
   physics_detail::ColliderState* state = collider.link_.state;
   if (!state) return;
