@@ -10,5 +10,7 @@ namespace vandrell::bench {
 // what the C libraries underneath allocate (Bullet's aligned allocations, curl, SQLite).
 uint64_t MainThreadAllocations();
 uint64_t MainThreadMallocs();
+// Writes the call stacks of the next count mallocs of the main thread to stderr.
+void TraceMallocs(int count);
 
 }  // namespace vandrell::bench

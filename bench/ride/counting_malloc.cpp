@@ -1,7 +1,9 @@
 // malloc, calloc, realloc and the aligned forms, defined in the program so every library's
 // calls come here first, counted on the main thread and passed on to the C library's own.
 
+#include <execinfo.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -32,13 +34,42 @@ struct MainThreadMark {
   }
 } gMark;
 
+int gTraceLeft = 0;
+bool gTracing = false;
+
+// While tracing, each counted call writes its call stack to stderr (binary offsets, for
+// addr2line), without allocating.
+void Trace() {
+  if (gTracing || gTraceLeft <= 0) return;
+  gTracing = true;
+  --gTraceLeft;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  static const char kMark[] = "--- malloc\n";
+  if (write(2, kMark, sizeof kMark - 1) < 0) {}
+  backtrace_symbols_fd(frames, n, 2);
+  gTracing = false;
+}
+
 inline void Count() {
-  if (gMainKnown && pthread_equal(pthread_self(), gMain)) ++gMallocs;
+  if (gMainKnown && pthread_equal(pthread_self(), gMain)) {
+    ++gMallocs;
+    if (gTraceLeft > 0) Trace();
+  }
 }
 
 }  // namespace
 
 uint64_t MainThreadMallocs() { return gMallocs; }
+
+void TraceMallocs(int count) {
+  if (count > 0) {
+    // backtrace loads its unwinder on first use, which allocates: do that now.
+    void* warm[2];
+    backtrace(warm, 2);
+  }
+  gTraceLeft = count;
+}
 
 }  // namespace vandrell::bench
 

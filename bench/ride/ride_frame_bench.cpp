@@ -191,10 +191,15 @@ void RideFrames(benchmark::State& state, FrontEndMode mode) {
   }
 
   std::vector<double> frames, yardsticks;
+  // Room made now, so the bench's own lists never show among the frames' allocations.
+  frames.reserve(size_t(state.max_iterations) + 1);
+  yardsticks.reserve(size_t(state.max_iterations) / 4 + 1);
   uint64_t allocations = 0, mallocs = 0;
   // Under callgrind (--instr-atstart=no) only the timed frames are counted: instruction counts
   // are the steady figure on a busy machine.
   CALLGRIND_START_INSTRUMENTATION;
+  // RIDE_MALLOC_TRACE=N: the call stacks of the first N mallocs of the timed frames.
+  if (const char* trace = std::getenv("RIDE_MALLOC_TRACE")) TraceMallocs(std::atoi(trace));
   for (auto _ : state) {
     bool counted = false;
     while (!counted) {

@@ -52,6 +52,11 @@ Vector2 OverlayBatch::TextSize(std::string_view text, float scale) {
           static_cast<float>(stb_easy_font_height(shown.data())) * scale};
 }
 
+void OverlayBatch::Clear() {
+  vertices_.clear();
+  indices_.clear();
+}
+
 void OverlayBatch::Submit() {
   Draw2D::SetClipRect(nullptr);
   Draw2D::Triangles(0, vertices_.data(), vertices_.size(), indices_.data(), indices_.size());

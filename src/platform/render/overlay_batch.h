@@ -19,7 +19,10 @@ class OverlayBatch {
   // only, so anything else (UTF-8 bytes) shows as '?'.
   void Text(float x, float y, float scale, std::string_view text, Color32 color);
   static Vector2 TextSize(std::string_view text, float scale);  // pixels
+  // Draws what was gathered; the batch keeps it, so an overlay that does not change is
+  // gathered once and submitted every frame.
   void Submit();
+  void Clear();  // keeps the room, so gathering again allocates nothing
 
  private:
   std::vector<Vertex2D> vertices_;
