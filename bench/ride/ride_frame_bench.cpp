@@ -3,6 +3,7 @@
 // percentile frame, heap allocations per frame and per physics step, and the split by part.
 
 #include <benchmark/benchmark.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "platform/engine.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/services/http/trust_store.h"
 #include "ride_probe.h"
 #include "yardstick.h"
 #include "session/game_manager.h"
@@ -46,6 +48,10 @@ constexpr int kWarmUpFrames = 300;
 // the bike is put back at the start at speed, and the frames of the jump are left out.
 constexpr float kLapMetres = 300;
 constexpr int kSettleFrames = 60;
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 // The content folder with map 1 given two lanes each way on its streets (the avenues keep
 // theirs): the same city, with room on its lanes for 3,000 cars 15 m apart (the shipped map
@@ -97,6 +103,7 @@ class Ride {
       SetContentFolder(WideStreetsContent(folder_));
     }
     const int map = setup.map;
+    const auto begun = std::chrono::steady_clock::now();
     SetPersistentDataPath(folder_);
     PlayerPrefs::Open(folder_ / "prefs.sqlite");
     engine_ = std::make_unique<Engine>();
@@ -106,10 +113,14 @@ class Ride {
     if (!InstallDesktopBackends(*engine_, options)) std::abort();
     BuildGameScene(*engine_);
     AdManager::instance->isGrantedPersonalisation = true;
-    engine_->RunFrames(2, kFrame);
+    engine_->StepFrame(kFrame);
+    firstFrameMs = Since(begun);
+    engine_->StepFrame(kFrame);
     GameManager::Instance->SetMap(map);
     GameManager::Instance->EnterGame();
     for (int i = 0; i < 600 && !VehicleManager::Instance->GetActiveVehicle(); ++i) engine_->StepFrame(kFrame);
+    engine_->StepFrame(kFrame);
+    firstRideFrameMs = Since(begun);
     VehicleData* vehicle = VehicleManager::Instance->GetActiveVehicle();
     if (!vehicle || !vehicle->BikeControl) std::abort();
     bike_ = vehicle->BikeControl;
@@ -163,6 +174,10 @@ class Ride {
                   bike_->Crashed ? " crashed" : "", bike_->Grounded ? "" : " airborne");
     return line;
   }
+  // Start-up: from an empty process state to the end of the first frame (the consent
+  // screen) and to the end of the first frame of the ride on the chosen map.
+  double firstFrameMs = 0, firstRideFrameMs = 0;
+
   int cars() const { return TrafficLaneManager::Instance ? TrafficLaneManager::Instance->TotalAIVehicles : 0; }
 
  private:
@@ -348,6 +363,28 @@ void BM_RideFrameOffscreen(benchmark::State& state) {
   state.counters["ui_ms"] = probe[Part::Ui].seconds * 1000.0 / count;
 }
 BENCHMARK(BM_RideFrameOffscreen)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// Start-up of the whole game headless, and the system's certificate authorities read once (the
+// HTTP client's first TLS transfer pays it, on a worker thread), each against the yardstick.
+void BM_StartUp(benchmark::State& state) {
+  std::vector<double> first, ride, yardsticks;
+  for (auto _ : state) {
+    yardsticks.push_back(YardstickMilliseconds());
+    Ride game(1, FrontEndMode::Headless);
+    first.push_back(game.firstFrameMs);
+    ride.push_back(game.firstRideFrameMs);
+  }
+  const double yardstick = Percentile(yardsticks, 0.5);
+  state.counters["first_frame_ms"] = Percentile(first, 0.5);
+  state.counters["first_ride_frame_ms"] = Percentile(ride, 0.5);
+  state.counters["first_frame_ref"] = Percentile(first, 0.5) / yardstick;
+  state.counters["first_ride_frame_ref"] = Percentile(ride, 0.5) / yardstick;
+  state.counters["yardstick_ms"] = yardstick;
+  const auto start = std::chrono::steady_clock::now();
+  X509_STORE_free(eng::http_detail::SharedTrustStore({}));
+  state.counters["system_authorities_ms"] = Since(start);
+}
+BENCHMARK(BM_StartUp)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vandrell::bench
