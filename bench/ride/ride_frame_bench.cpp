@@ -343,6 +343,7 @@ void BM_RideFrameOffscreen(benchmark::State& state) {
         continue;
       }
       frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      if (std::getenv("RIDE_FRAME_TIMES")) std::fprintf(stderr, "frame %zu %.2f ms\n", frames.size(), frames.back());
       calls += DrawCounter::calls - callsBefore;
       triangles += DrawCounter::triangles - trianglesBefore;
     }
@@ -356,6 +357,7 @@ void BM_RideFrameOffscreen(benchmark::State& state) {
   const double count = double(frames.size());
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
+  state.counters["worst_ms"] = Percentile(frames, 1.0);
   state.counters["drawCalls"] = double(calls) / count;
   state.counters["triangles"] = double(triangles) / count;
   state.counters["submit_ms"] = probe[Part::Culling].seconds * 1000.0 / count;
