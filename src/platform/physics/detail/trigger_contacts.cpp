@@ -47,7 +47,7 @@ struct Candidates : btBroadphaseAabbCallback {
     const btCollisionShape* shape = other->getCollisionShape();
     if (!shape->isCompound()) {
       const btCollisionObjectWrapper otherWrap(nullptr, shape, other, other->getWorldTransform(), -1, -1);
-      Meet(probeWrap, otherWrap);
+      Meet(probeWrap, otherWrap, -1);
       return true;
     }
     const auto* compound = static_cast<const btCompoundShape*>(shape);
@@ -58,18 +58,20 @@ struct Candidates : btBroadphaseAabbCallback {
       btVector3 lo, hi;
       child->getAabb(at, lo, hi);
       if (!TestAabbAgainstAabb2(lo, hi, probeMin, probeMax)) continue;
-      // As Bullet's compound algorithm wraps a child: part -1, index = the child's.
       const btCollisionObjectWrapper childWrap(&compoundWrap, child, other, at, -1, i);
-      Meet(probeWrap, childWrap);
+      Meet(probeWrap, childWrap, i);
     }
     return true;
   }
 
-  void Meet(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+  // child: the compound child the other side stands for, -1 for a whole object.
+  void Meet(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, int child) {
     btCollisionDispatcher& dispatcher = *static_cast<btCollisionDispatcher*>(world.getDispatcher());
     btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
     if (!algorithm) return;
     BridgedResult found(&a, &b, result);
+    // As Bullet's compound algorithm marks its results, so the child's collider is reported.
+    if (child >= 0) found.setShapeIdentifiersB(-1, child);
     algorithm->processCollision(&a, &b, world.getDispatchInfo(), &found);
     algorithm->~btCollisionAlgorithm();
     dispatcher.freeCollisionAlgorithm(algorithm);
