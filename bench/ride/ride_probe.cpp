@@ -34,26 +34,30 @@ void RideProbe::Enter(const eng::Component& component) {
 void RideProbe::Push(Part part) {
   const Clock::time_point now = Clock::now();
   const uint64_t allocations = MainThreadAllocations();
+  const uint64_t mallocs = MainThreadMallocs();
   // The enclosing call pauses while the nested one runs.
-  if (!stack_.empty()) Charge(stack_.back(), now, allocations);
-  stack_.push_back({part, now, allocations});
+  if (!stack_.empty()) Charge(stack_.back(), now, allocations, mallocs);
+  stack_.push_back({part, now, allocations, mallocs});
 }
 
 void RideProbe::Leave() {
   const Clock::time_point now = Clock::now();
   const uint64_t allocations = MainThreadAllocations();
-  Charge(stack_.back(), now, allocations);
+  const uint64_t mallocs = MainThreadMallocs();
+  Charge(stack_.back(), now, allocations, mallocs);
   stack_.pop_back();
   if (!stack_.empty()) {
     stack_.back().start = now;
     stack_.back().allocations = allocations;
+    stack_.back().mallocs = mallocs;
   }
 }
 
-void RideProbe::Charge(const Open& open, Clock::time_point now, uint64_t allocations) {
+void RideProbe::Charge(const Open& open, Clock::time_point now, uint64_t allocations, uint64_t mallocs) {
   Totals& t = totals_[static_cast<size_t>(open.part)];
   t.seconds += std::chrono::duration<double>(now - open.start).count();
   t.allocations += allocations - open.allocations;
+  t.mallocs += mallocs - open.mallocs;
 }
 
 }  // namespace vandrell::bench

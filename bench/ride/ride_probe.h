@@ -26,6 +26,7 @@ class RideProbe final : public eng::FrameProbe {
   struct Totals {
     double seconds = 0;
     uint64_t allocations = 0;
+    uint64_t mallocs = 0;
   };
   const Totals& operator[](Part part) const { return totals_[static_cast<size_t>(part)]; }
 
@@ -35,9 +36,10 @@ class RideProbe final : public eng::FrameProbe {
     Part part;
     Clock::time_point start;
     uint64_t allocations;
+    uint64_t mallocs;
   };
   void Push(Part part);
-  void Charge(const Open& open, Clock::time_point now, uint64_t allocations);
+  void Charge(const Open& open, Clock::time_point now, uint64_t allocations, uint64_t mallocs);
 
   std::vector<Open> stack_;
   std::array<Totals, static_cast<size_t>(Part::Count)> totals_{};

@@ -114,6 +114,13 @@ Vector2 MinimapPicture::ToUv(float x, float z) const {
 std::vector<MinimapMark> UncollectedNear(const CollectableManager& collectables, const std::vector<bool>& collected,
                                          int mapId, Vector3 player, float radius) {
   std::vector<MinimapMark> marks;
+  UncollectedNear(collectables, collected, mapId, player, radius, marks);
+  return marks;
+}
+
+void UncollectedNear(const CollectableManager& collectables, const std::vector<bool>& collected, int mapId,
+                     Vector3 player, float radius, std::vector<MinimapMark>& marks) {
+  marks.clear();
   const float radiusSq = radius * radius;
   for (size_t i = 0; i < collectables.collectables.size(); ++i) {
     const CollectableData& c = collectables.collectables[i];
@@ -122,7 +129,6 @@ std::vector<MinimapMark> UncollectedNear(const CollectableManager& collectables,
     if (radius >= 0 && dx * dx + dz * dz > radiusSq) continue;
     marks.push_back({c.type, c.spawnPosition});
   }
-  return marks;
 }
 
 void Minimap::Start() {
@@ -226,8 +232,8 @@ void Minimap::DrawFrame(int mapId, Vector3 player, float headingDegrees, Vector2
   const CollectableManager* collectables = CollectableManager::instance;
   const SaveDataManager* save = SaveDataManager::Instance;
   if (collectables && save) {
-    marks_ = UncollectedNear(*collectables, save->PlayerAnalytics.collectables, mapId, player,
-                             full ? -1.0f : kCornerRadius * 1.5f);
+    UncollectedNear(*collectables, save->PlayerAnalytics.collectables, mapId, player,
+                    full ? -1.0f : kCornerRadius * 1.5f, marks_);
     const float markHalf = full ? 3.5f : 4.5f;
     for (const MinimapMark& mark : marks_)
       Box(vertices_, indices_, toScreen(mark.position.x, mark.position.z), markHalf, ColourOf(mark.type));

@@ -37,6 +37,9 @@ struct MinimapMark {
 // plane) from the player; a negative radius takes the whole map.
 std::vector<MinimapMark> UncollectedNear(const CollectableManager& collectables, const std::vector<bool>& collected,
                                          int mapId, Vector3 player, float radius);
+// The same into a list the caller keeps, so a frame's marks allocate nothing.
+void UncollectedNear(const CollectableManager& collectables, const std::vector<bool>& collected, int mapId,
+                     Vector3 player, float radius, std::vector<MinimapMark>& marks);
 
 class Minimap : public Component {
  public:

@@ -24,15 +24,23 @@ std::string InputsOf(const InputManager& input, std::string_view refName, Button
 void Add(std::string& out, const std::string& inputs, std::string_view what) {
   if (inputs.empty()) return;
   if (!out.empty()) out += "    ";
-  out += inputs + " " + std::string(what);
+  out += inputs;
+  out += ' ';
+  out += what;
 }
 
 }  // namespace
 
 std::string RideHintText(const InputManager& input) {
+  std::string text;
+  RideHintText(input, text);
+  return text;
+}
+
+void RideHintText(const InputManager& input, std::string& text) {
   const bool pad = input.IsControllerActive();
   const ButtonMapColumn column = pad ? input.ColumnInUse() : ButtonMapColumn::Keyboard;
-  std::string text;
+  text.clear();
   Add(text, InputsOf(input, "btn_top", column), "camera");
   Add(text, InputsOf(input, "siren_toggle", column), "siren");
   Add(text, InputsOf(input, "btn_select", column), "pause");
@@ -40,7 +48,6 @@ std::string RideHintText(const InputManager& input) {
     Add(text, KeyLabel(DesktopKeys::kMapKey), "map");
     Add(text, KeyLabel(DesktopKeys::kControlsKey), "controls");
   }
-  return text;
 }
 
 void RideHints::OnDrawImmediate() {
@@ -50,8 +57,17 @@ void RideHints::OnDrawImmediate() {
   // Drawn over the UI, so a dialog over the ride would not cover them: they step aside.
   if (!screens || !input || !screens->IsIngame() || UiModal::Front()) return;
   if (!input->IsControllerActive() && !(follower && follower->keyboardMode())) return;
+  RideHintText(*input, text_);
+  const Vector2 screen = Draw2D::screenSize();
+  if (text_ != shownText_ || screen != shownScreen_) Build(screen);
+  batch_.Submit();
+}
+
+void RideHints::Build(Vector2 screen) {
+  shownText_ = text_;
+  shownScreen_ = screen;
   // One hint a line, so the column stays clear of the corner map.
-  const std::string joined = RideHintText(*input);
+  const std::string& joined = text_;
   std::vector<std::string> lines;
   for (size_t from = 0; from < joined.size();) {
     const size_t gap = std::min(joined.find("    ", from), joined.size());
@@ -64,13 +80,11 @@ void RideHints::OnDrawImmediate() {
     width = std::max(width, size.x);
     lineHeight = std::max(lineHeight, size.y + 4);
   }
-  const Vector2 screen = Draw2D::screenSize();
   const float top = screen.y - 16 - lineHeight * static_cast<float>(lines.size());
-  OverlayBatch batch;
-  batch.Box(8, top - 6, 20 + width, screen.y - 8, Color32(0, 0, 0, 150));
+  batch_.Clear();
+  batch_.Box(8, top - 6, 20 + width, screen.y - 8, Color32(0, 0, 0, 150));
   for (size_t i = 0; i < lines.size(); ++i)
-    batch.Text(14, top + lineHeight * static_cast<float>(i), kTextScale, lines[i], Color32(255, 238, 102, 255));
-  batch.Submit();
+    batch_.Text(14, top + lineHeight * static_cast<float>(i), kTextScale, lines[i], Color32(255, 238, 102, 255));
 }
 
 }  // namespace vandrell

@@ -14,10 +14,19 @@ class InputManager;
 // The hint text for the column the player uses now: the pad's while a gamepad is active, the
 // keyboard's otherwise.
 std::string RideHintText(const InputManager& input);
+// The same into a string the caller keeps.
+void RideHintText(const InputManager& input, std::string& text);
 
 class RideHints : public Component {
  public:
   void OnDrawImmediate() override;
+
+ private:
+  // The panel is laid out again only when its text or the screen changes.
+  void Build(Vector2 screen);
+  std::string text_, shownText_;
+  Vector2 shownScreen_;
+  OverlayBatch batch_;
 };
 
 }  // namespace vandrell

@@ -59,6 +59,14 @@ void TrafficLaneManager::SetActiveMap(int MapID) {
   ActiveMapTrafficData = &TrafficData[size_t(MapID)];
   if (!CachedActiveVehicle) ExpectPlayerAtSpawn();
   ResetAllClosedRoads();
+  // Room for as many cars as a lane holds at their spacing, so cars moving from lane to lane
+  // do not grow the lists while riding.
+  for (Road& road : ActiveMapTrafficData->RoadData) {
+    for (Lane& lane : road.Lanes) {
+      const float spacing = Mathf::Max(DistanceBetweenVehicles, 1.0f);
+      lane.ActiveAIVehicles.reserve(size_t(lane.Bezier.GetLength(10) / spacing) + 2);
+    }
+  }
 }
 
 void TrafficLaneManager::DespawnAllTraffic() {

@@ -92,6 +92,8 @@ class TrafficLaneManager : public Component {
   // True when the record moved to a following lane.
   bool TryJoinNextLane(Lane& lane, int recordIndex);
   void SetBodyState(CarData& car, bool kinematic, bool collisions, bool interpolate);
+  // Brings a parked car back into drawing, physics and sound.
+  void Unpark(CarData& car);
 };
 
 }  // namespace vandrell

@@ -21,6 +21,10 @@ void TrafficLaneManager::SetBodyState(CarData& car, bool kinematic, bool collisi
   body->SetDetectCollisions(collisions);
 }
 
+void TrafficLaneManager::Unpark(CarData& car) {
+  if (car.VehicleObj) car.VehicleObj->SetParked(false);
+}
+
 float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& record, Lane& lane,
                                                   Vector3 position) {
   float sqr = (position - CachedPlayerPosition).sqrMagnitude();
@@ -34,7 +38,12 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& record, Lan
     if (record.CalculationMode == 3) return 0.5f;
     record.CalculationMode = 3;
     SetBodyState(car, true, false, false);
-    if (car.VehicleObj) car.VehicleObj->transform().SetPosition(kParkedPosition);
+    if (car.VehicleObj) {
+      car.VehicleObj->transform().SetPosition(kParkedPosition);
+      // Out of the renderer's, the physics' and the audio's lists; its scripts (the hazard
+      // blink) run on.
+      car.VehicleObj->SetParked(true);
+    }
     return 0.5f;
   }
   // Modes 1 and 2: the on-lane body differs only in whether it collides.
@@ -46,6 +55,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& record, Lan
       return next;
     }
     record.CalculationMode = mode;
+    Unpark(car);
     if (onRoad) {
       SetBodyState(car, true, mode == 1, false);
       AlignToRoad(car, lane, record, position, 1.0f, true);
@@ -56,6 +66,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& record, Lan
   }
   if (record.CalculationMode == 0) return 5.0f;
   record.CalculationMode = 0;
+  Unpark(car);
   if (onRoad) AlignToRoad(car, lane, record, position, 1.0f, true);
   SetBodyState(car, onRoad, true, true);
   return 5.0f;

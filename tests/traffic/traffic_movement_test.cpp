@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -215,6 +216,36 @@ TEST_F(MovementTest, NothingMovesOutsideTheRideOrWithoutAPlayer) {
   engine.RunFrames(5, kFrame);
   EXPECT_GT(record.VehicleProgress, 0.2f);
   EXPECT_EQ(record.CalculationMode, 0);
+}
+
+TEST_F(MovementTest, FarCarsAreParkedOutOfEverySystemWhileTheirHazardLightsBlinkOn) {
+  Build({MapOf({RoadOf({StraightLane({0, 0, 0}, {0, 0, 300}, 0)})})});
+  PlacePlayer(kFarAway);
+  PlaceCar(0, 0, 0.5f, 0.0f);
+  CarData& car = CarOf(LaneAt(0, 0).ActiveAIVehicles[0]);
+  engine.RunFrames(2, kFrame);
+  ASSERT_EQ(LaneAt(0, 0).ActiveAIVehicles[0].CalculationMode, 3);
+  EXPECT_TRUE(car.VehicleObj->parkedInHierarchy());
+  EXPECT_TRUE(car.VehicleObj->activeInHierarchy());
+
+  AICarHandler& handler = *car.CarHandler;
+  handler.SetHazardLights(true);
+  std::vector<bool> lit;
+  for (int i = 0; i < 60; ++i) {  // 1.2 s: the 0.5 s blink flips at least twice
+    engine.RunFrames(1, kFrame);
+    lit.push_back(handler.HazardLights_Enabled->localPosition() == handler.HLOrigPos);
+  }
+  EXPECT_GE(std::count(lit.begin(), lit.end(), true), 5);
+  EXPECT_GE(std::count(lit.begin(), lit.end(), false), 5);
+
+  handler.SetHazardLights(false);
+  PlacePlayer({0, 0, 160});
+  engine.RunFrames(40, kFrame);
+  EXPECT_LE(LaneAt(0, 0).ActiveAIVehicles[0].CalculationMode, 1);
+  EXPECT_FALSE(car.VehicleObj->parkedInHierarchy());
+  RaycastHit hit;  // back among the physics bodies, on its lane
+  const Vector3 at = car.VehicleObj->transform().position();
+  EXPECT_TRUE(Physics::Raycast(at + Vector3::up * 10, Vector3::down, hit, 20));
 }
 
 // Same seed, same ride: the whole traffic state after many frames hashes the same.

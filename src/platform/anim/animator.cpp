@@ -147,10 +147,10 @@ void Animator::TakeTransitions() {
 
 void Animator::Pose(const Playing& playing, std::vector<Quaternion>& out) const {
   out.assign(bones_.size(), Quaternion{0, 0, 0, 0});
-  std::vector<std::pair<std::string, float>> weights;
-  playing.state->motion.Weights([&](const std::string& p) { return Parameter(p); }, 1.0f, weights);
-  for (const auto& [clipName, weight] : weights) {
-    const AnimationClip* clip = controller_->FindClip(clipName);
+  weights_.clear();
+  playing.state->motion.Weights([&](const std::string& p) { return Parameter(p); }, 1.0f, weights_);
+  for (const auto& [clipName, weight] : weights_) {
+    const AnimationClip* clip = controller_->FindClip(*clipName);
     if (!clip) continue;
     const float t = clip->ClipTime(playing.time * playing.state->speed);
     for (size_t i = 0; i < bones_.size(); ++i) {

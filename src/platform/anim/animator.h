@@ -80,6 +80,7 @@ class Animator : public Component {
   float fadeTime_ = 0;  // seconds into it
   std::array<Goal, 4> goals_{};
   std::vector<Quaternion> poseA_, poseB_;
+  mutable std::vector<std::pair<const std::string*, float>> weights_;  // kept for Pose's blends
 };
 
 }  // namespace eng

@@ -26,9 +26,10 @@ struct BlendTree {
   std::vector<BlendTree> children;
   std::vector<float> thresholds;  // one per child, rising
 
-  // Adds every clip this motion plays, with its share, for the parameter values given.
+  // Adds every clip this motion plays (its name, kept by the tree), with its share, for the
+  // parameter values given. Names by pointer, so a frame's blend allocates nothing.
   template <typename Lookup>
-  void Weights(const Lookup& parameterValue, float weight, std::vector<std::pair<std::string, float>>& out) const;
+  void Weights(const Lookup& parameterValue, float weight, std::vector<std::pair<const std::string*, float>>& out) const;
 };
 
 struct AnimatorCondition {
@@ -78,10 +79,10 @@ using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
 template <typename Lookup>
 void BlendTree::Weights(const Lookup& parameterValue, float weight,
-                        std::vector<std::pair<std::string, float>>& out) const {
+                        std::vector<std::pair<const std::string*, float>>& out) const {
   if (weight <= 0) return;
   if (!clip.empty() || children.empty()) {
-    if (!clip.empty()) out.emplace_back(clip, weight);
+    if (!clip.empty()) out.emplace_back(&clip, weight);
     return;
   }
   const float v = parameterValue(parameter);

@@ -37,7 +37,17 @@ void AudioSource::UnPause() {
 
 void AudioSource::Stop() { state_ = State::Stopped; }
 
-void AudioSource::OnEnable() { LiveSet<AudioSource>::Add(this); }
+void AudioSource::OnEnable() {
+  parked_ = gameObject().parkedInHierarchy();
+  LiveSet<AudioSource>::Place(this, !parked_);
+}
+
+void AudioSource::OnParkedChanged(bool parked) {
+  // A parked source falls silent as a disabled one does; its voice is freed.
+  parked_ = parked;
+  if (parked) state_ = State::Stopped;
+  LiveSet<AudioSource>::Place(this, !parked);
+}
 
 void AudioSource::OnDisable() {
   state_ = State::Stopped;

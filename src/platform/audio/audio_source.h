@@ -36,6 +36,7 @@ class AudioSource final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnParkedChanged(bool parked) override;
   void Awake() override;
 
  private:
@@ -43,6 +44,7 @@ class AudioSource final : public Component {
   enum class State { Stopped, Playing, Paused };
   State state_ = State::Stopped;
   uint64_t playSerial_ = 0;  // bumped by Play, so the system restarts the voice
+  bool parked_ = false;      // out of the system's list while its object is parked
 };
 
 // Where the ears are: the first enabled listener's transform.

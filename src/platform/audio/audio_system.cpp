@@ -90,10 +90,10 @@ void AudioSystem::EndOfFrame() {
     }
     if (source->clip) Sync(*source, it->second, realSeconds);
   }
-  // Voices of sources that were disabled or destroyed go silent and are freed.
+  // Voices of sources that were disabled, parked or destroyed go silent and are freed.
   for (auto it = voices_.begin(); it != voices_.end();) {
     AudioSource* owner = it->second.owner.get();
-    const bool alive = owner && owner == it->first && owner->isActiveAndEnabled();
+    const bool alive = owner && owner == it->first && owner->isActiveAndEnabled() && !owner->parked_;
     if (alive) {
       ++it;
       continue;

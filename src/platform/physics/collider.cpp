@@ -39,7 +39,13 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
+  if (gameObject().parkedInHierarchy()) return;
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->Register(*this);
+}
+
+void Collider::OnParkedChanged(bool parked) {
+  if (parked) OnDisable();
+  else OnEnable();
 }
 
 void Collider::OnDisable() {

@@ -39,6 +39,7 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnParkedChanged(bool parked) override;
 
  protected:
   Collider() = default;

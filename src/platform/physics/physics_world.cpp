@@ -77,10 +77,10 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
   // Components enabled before the world existed join it now.
   Scene& scene = engine.scene();
   for (Rigidbody* body : scene.FindObjectsOfType<Rigidbody>()) {
-    if (body->isActiveAndEnabled()) world.Register(*body);
+    if (body->isActiveAndEnabled() && !body->gameObject().parkedInHierarchy()) world.Register(*body);
   }
   for (Collider* collider : scene.FindObjectsOfType<Collider>()) {
-    if (!collider->isActiveAndEnabled()) continue;
+    if (!collider->isActiveAndEnabled() || collider->gameObject().parkedInHierarchy()) continue;
     if (auto* wheel = dynamic_cast<WheelCollider*>(collider)) {
       world.Register(*wheel);
     } else {
@@ -171,6 +171,10 @@ void PhysicsWorld::Unregister(WheelCollider& wheel) {
 
 void PhysicsWorld::MarkBodyRebuild(Rigidbody& body) {
   if (body.link_.state) body.link_.state->needsRebuild = true;
+}
+
+void PhysicsWorld::MarkBodyFilter(Rigidbody& body) {
+  if (body.link_.state) body.link_.state->needsFilter = true;
 }
 
 void PhysicsWorld::MarkColliderRebuild(Collider& collider) {

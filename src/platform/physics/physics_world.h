@@ -44,6 +44,8 @@ class PhysicsWorld final : public EngineSystem {
   void Register(WheelCollider& wheel);
   void Unregister(WheelCollider& wheel);
   void MarkBodyRebuild(Rigidbody& body);
+  // The body's layer or collision switch changed: only its pairs are filtered again.
+  void MarkBodyFilter(Rigidbody& body);
   void MarkColliderRebuild(Collider& collider);
 
  private:

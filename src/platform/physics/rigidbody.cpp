@@ -1,6 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include "platform/physics/detail/world_impl.h"
+#include "platform/physics/physics_query.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/transform.h"
 
@@ -20,7 +21,13 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
+  if (gameObject().parkedInHierarchy()) return;
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->Register(*this);
+}
+
+void Rigidbody::OnParkedChanged(bool parked) {
+  if (parked) OnDisable();
+  else OnEnable();
 }
 
 void Rigidbody::OnDisable() {
@@ -37,8 +44,13 @@ void Rigidbody::SetMass(float kilograms) {
 }
 
 void Rigidbody::SetUseGravity(bool use) {
+  if (use == useGravity_) return;
   useGravity_ = use;
-  MarkRebuild();
+  if (btRigidBody* body = Live(link_)) {
+    // Only the body's own gravity: nothing to rebuild.
+    body->setFlags(use ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(use ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
+  }
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
@@ -54,7 +66,8 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 void Rigidbody::SetDetectCollisions(bool detect) {
   if (detect == detectCollisions_) return;
   detectCollisions_ = detect;
-  MarkRebuild();
+  // The pair filter decides: no rebuild.
+  if (link_.world) link_.world->MarkBodyFilter(*this);
 }
 
 void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {

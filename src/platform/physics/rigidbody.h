@@ -78,6 +78,7 @@ class Rigidbody : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnParkedChanged(bool parked) override;
 
  private:
   friend class PhysicsWorld;

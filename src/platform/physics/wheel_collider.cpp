@@ -10,6 +10,7 @@ WheelCollider::~WheelCollider() {
 }
 
 void WheelCollider::OnEnable() {
+  if (gameObject().parkedInHierarchy()) return;
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->Register(*this);
 }
 

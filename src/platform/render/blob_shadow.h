@@ -21,6 +21,7 @@ class BlobShadow final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnParkedChanged(bool parked) override;
 };
 
 }  // namespace eng

@@ -14,7 +14,9 @@ Light* Light::sun() {
 }
 
 LightFlare::~LightFlare() { LiveSet<LightFlare>::Remove(this); }
-void LightFlare::OnEnable() { LiveSet<LightFlare>::Add(this); }
+void LightFlare::OnEnable() { LiveSet<LightFlare>::Place(this, !gameObject().parkedInHierarchy()); }
+
+void LightFlare::OnParkedChanged(bool parked) { LiveSet<LightFlare>::Place(this, !parked); }
 void LightFlare::OnDisable() { LiveSet<LightFlare>::Remove(this); }
 
 RenderSettingsData& RenderSettings::current() {

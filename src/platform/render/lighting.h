@@ -35,6 +35,7 @@ class LightFlare final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnParkedChanged(bool parked) override;
 };
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };

@@ -5,7 +5,7 @@
 
 namespace eng {
 
-// The enabled, active components of one kind, so the renderer and audio walk a short list
+// The enabled, active, unparked components of one kind, so the renderer and audio walk a short list
 // instead of searching the scene every frame. Members join in OnEnable and leave in OnDisable
 // and in their destructor, so the list never holds a dangling pointer.
 template <typename T>
@@ -18,6 +18,11 @@ class LiveSet {
   static void Remove(T* item) {
     auto& items = Items();
     items.erase(std::remove(items.begin(), items.end(), item), items.end());
+  }
+  // Joins or leaves: engine parts are listed while enabled and not parked.
+  static void Place(T* item, bool listed) {
+    if (listed) Add(item);
+    else Remove(item);
   }
   // In joining order; copy it before calling out, since call-outs may change it.
   static const std::vector<T*>& items() { return Items(); }

@@ -16,7 +16,9 @@ Material& MeshRenderer::material() {
   return materials_.front();
 }
 
-void MeshRenderer::OnEnable() { LiveSet<MeshRenderer>::Add(this); }
+void MeshRenderer::OnEnable() { LiveSet<MeshRenderer>::Place(this, !gameObject().parkedInHierarchy()); }
+
+void MeshRenderer::OnParkedChanged(bool parked) { LiveSet<MeshRenderer>::Place(this, !parked); }
 
 void MeshRenderer::OnDisable() { LiveSet<MeshRenderer>::Remove(this); }
 

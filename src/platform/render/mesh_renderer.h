@@ -47,6 +47,7 @@ class MeshRenderer final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnParkedChanged(bool parked) override;
 
  private:
   friend class RenderSystem;

@@ -118,6 +118,11 @@ Vector2 OverlayBatch::TextSize(std::string_view text, float scale) {
   return block ? Vector2{std::ceil(block->width), std::ceil(block->height)} : Vector2{0, 0};
 }
 
+void OverlayBatch::Clear() {
+  vertices_.clear();
+  indices_.clear();
+}
+
 void OverlayBatch::Submit() {
   Draw2D::SetClipRect(nullptr);
   for (const Batch& b : batches_)

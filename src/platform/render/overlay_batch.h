@@ -20,7 +20,10 @@ class OverlayBatch {
   // markup; "\n" breaks the line. A line is 12 pixels tall at scale 1.
   void Text(float x, float y, float scale, std::string_view text, Color32 color);
   static Vector2 TextSize(std::string_view text, float scale);  // pixels
+  // Draws what was gathered; the batch keeps it, so an overlay that does not change is
+  // gathered once and submitted every frame.
   void Submit();
+  void Clear();  // keeps the room, so gathering again allocates nothing
 
  private:
   struct Batch {

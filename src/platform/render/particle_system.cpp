@@ -19,7 +19,9 @@ void ParticleSystem::Awake() {
   if (playOnAwake) playing_ = true;
 }
 
-void ParticleSystem::OnEnable() { LiveSet<ParticleSystem>::Add(this); }
+void ParticleSystem::OnEnable() { LiveSet<ParticleSystem>::Place(this, !gameObject().parkedInHierarchy()); }
+
+void ParticleSystem::OnParkedChanged(bool parked) { LiveSet<ParticleSystem>::Place(this, !parked); }
 
 void ParticleSystem::OnDisable() { LiveSet<ParticleSystem>::Remove(this); }
 

@@ -54,6 +54,7 @@ class ParticleSystem final : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnParkedChanged(bool parked) override;
 
  private:
   template <typename Fn> void ForSelfAndChildren(bool withChildren, Fn&& fn);

@@ -189,8 +189,12 @@ void RenderSystem::Render() {
   stats_ = {};
 
   cameras_ = LiveSet<Camera>::items();
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // By depth, in joining order among equals; an insertion sort of a handful of cameras needs
+  // no buffer, where a stable sort takes one every frame.
+  for (size_t i = 1; i < cameras_.size(); ++i) {
+    for (size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
+  }
   const SceneLighting lighting = CurrentLighting();
   renderers_ = LiveSet<MeshRenderer>::items();
   seen_.assign(renderers_.size(), 0);

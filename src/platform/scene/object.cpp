@@ -116,6 +116,30 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner 
   if (activeInHierarchy_) scene_->Activate(c);
 }
 
+bool GameObject::parkedInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent()) {
+    if (t->gameObject().parkedSelf_) return true;
+  }
+  return false;
+}
+
+void GameObject::SetParked(bool parked) {
+  if (parkedSelf_ == parked) return;
+  const bool was = parkedInHierarchy();
+  parkedSelf_ = parked;
+  if (parkedInHierarchy() != was) TellParked(parked);
+}
+
+void GameObject::TellParked(bool parked) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.enableCalled_) c.OnParkedChanged(parked);
+  }
+  for (Transform* child : transform_->children()) {
+    if (!child->gameObject().parkedSelf_) child->gameObject().TellParked(parked);
+  }
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

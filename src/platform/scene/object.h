@@ -137,6 +137,9 @@ class Component : public Object {
   virtual void OnBecameInvisible() {}
   virtual void OnAnimatorIK(int /*layerIndex*/) {}
   virtual void OnDrawImmediate() {}
+  // The object (or one above it) was parked or brought back while this component is enabled;
+  // the engine's renderers, bodies, colliders and sources leave or rejoin their systems here.
+  virtual void OnParkedChanged(bool /*parked*/) {}
   // Pointer events from the UI kit, to the components of the widget's object.
   virtual void OnClick() {}
   virtual void OnPress(bool /*pressed*/) {}
@@ -206,6 +209,12 @@ class GameObject final : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   // Tags this object and all of its descendants.
   void SetTagRecursively(const std::string& tag);
+  // A parked object and its descendants stay active: their components keep every call-out and
+  // routine, but nothing of them is drawn, simulated or heard. Far traffic waits this way, so
+  // hundreds of idle cars cost only their own scripts.
+  bool parkedSelf() const { return parkedSelf_; }
+  bool parkedInHierarchy() const;
+  void SetParked(bool parked);
   Transform& transform() const { return *transform_; }
   Scene& scene() const { return *scene_; }
 
@@ -236,6 +245,8 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component, Component::Cloner cloner, CallbackMask callbacks);
   // Walks this object and its descendants whose activeInHierarchy changes.
   void RefreshActiveInHierarchy();
+  // Tells the enabled components here and below (down to objects parked themselves).
+  void TellParked(bool parked);
   template <typename T, typename Fn> bool VisitChildren(bool includeInactive, Fn&& fn) const;
 
   Scene* scene_;
@@ -244,6 +255,7 @@ class GameObject final : public Object {
   int layer_ = kDefaultLayer;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
+  bool parkedSelf_ = false;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   uint32_t componentsVersion_ = 0;

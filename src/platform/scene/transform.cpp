@@ -21,8 +21,16 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+void Transform::KeepPose() const {
+  if (!poseStale_) return;
+  worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  poseStale_ = false;
+}
+
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  KeepPose();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& position) {
@@ -31,7 +39,8 @@ void Transform::SetPosition(const Vector3& position) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  KeepPose();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
@@ -118,9 +127,16 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 }
 
 void Transform::Changed() {
-  if (worldStale_) return;
+  ++localVersion_;
+  ++changesEverywhere_;
+  MarkStale();
+}
+
+void Transform::MarkStale() {
+  if (worldStale_ && poseStale_) return;
   worldStale_ = true;
-  for (Transform* child : children_) child->Changed();
+  poseStale_ = true;
+  for (Transform* child : children_) child->MarkStale();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -132,6 +148,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 worldPosition = position();
   Quaternion worldRotation = rotation();
   Vector3 worldScale = lossyScale();
+  const bool wasParked = gameObject().parkedInHierarchy();
   if (parent_) parent_->RemoveChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
@@ -142,6 +159,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   Changed();
   gameObject().RefreshActiveInHierarchy();
+  const bool parked = gameObject().parkedInHierarchy();
+  if (parked != wasParked && !gameObject().parkedSelf()) gameObject().TellParked(parked);
 }
 
 Transform& Transform::root() {

@@ -75,6 +75,12 @@ class Transform final : public Component {
   Vector3 InverseTransformVector(const Vector3& v) const;
   // Kept until this transform or one above it changes.
   const Matrix4x4& localToWorldMatrix() const;
+  // Counts this transform's own changes (position, rotation, scale, parent); a change above it
+  // does not count. Physics compares the sums along a chain to know a collider kept its place
+  // inside its body.
+  uint64_t localVersion() const { return localVersion_; }
+  // Counts every change of every transform, so a system can tell that nothing moved at all.
+  static uint64_t changesEverywhere() { return changesEverywhere_; }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
   // Hierarchy.
@@ -98,9 +104,15 @@ class Transform final : public Component {
   friend class Scene;
   friend class GameObject;
   void RemoveChild(Transform* child);
-  // Marks the kept world matrix stale here and below. A stale transform's descendants are
-  // always stale too (a matrix is only rebuilt after its parent's), so marking stops there.
+  // This transform's own change: counted, and the kept world values go stale here and below.
   void Changed();
+  // Marks the kept world matrix and pose stale here and below. A stale transform's
+  // descendants are always stale too (a kept value is only rebuilt after its parent's), so
+  // marking stops where both already are.
+  void MarkStale();
+  // The world position and rotation, kept like the matrix. Computed by the same chain walk as
+  // ever, so a kept value is bit for bit the value computed afresh.
+  void KeepPose() const;
 
   Vector3 localPosition_ = Vector3::zero;
   Quaternion localRotation_ = Quaternion::identity;
@@ -109,6 +121,11 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   mutable Matrix4x4 worldMatrix_;
   mutable bool worldStale_ = true;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable bool poseStale_ = true;
+  uint64_t localVersion_ = 0;
+  static inline uint64_t changesEverywhere_ = 0;
 };
 
 }  // namespace eng

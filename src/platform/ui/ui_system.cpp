@@ -153,7 +153,9 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
     };
     visit(visit, root->transform(), Context{});
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  // Every item's order is its own, so the order is total: a plain sort keeps it and, unlike a
+  // stable sort, needs no buffer of its own every frame.
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.rootIndex != b.rootIndex) return a.rootIndex < b.rootIndex;
     if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
     if (a.panelOrder != b.panelOrder) return a.panelOrder < b.panelOrder;

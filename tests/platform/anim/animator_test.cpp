@@ -29,10 +29,10 @@ TEST(BlendTreeTest, WeightsFollowTheParameterBetweenThresholds) {
   };
   for (const Case& c : {Case{-5, 0, 1, 0, 0}, Case{15, 0, 0.5f, 0.25f, 0.25f}, Case{30, 1, 0, 0, 1},
                         Case{60, -1, 0, 1, 0}, Case{45, 0.5f, 0, 0.25f, 0.75f}}) {
-    std::vector<std::pair<std::string, float>> out;
+    std::vector<std::pair<const std::string*, float>> out;
     tree.Weights([&](const std::string& p) { return p == "speed" ? c.speed : c.right; }, 1.0f, out);
     float slow = 0, left = 0, right = 0;
-    for (const auto& [clip, w] : out) (clip == "Slow" ? slow : clip == "Left" ? left : right) += w;
+    for (const auto& [clip, w] : out) (*clip == "Slow" ? slow : *clip == "Left" ? left : right) += w;
     EXPECT_NEAR(slow, c.slow, 1e-5f) << c.speed << " " << c.right;
     EXPECT_NEAR(left, c.left, 1e-5f) << c.speed << " " << c.right;
     EXPECT_NEAR(right, c.rightShare, 1e-5f) << c.speed << " " << c.right;

@@ -176,6 +176,57 @@ TEST_F(BodyTest, SwitchingCollisionsAndKinematicTakesEffectAtTheNextStep) {
   EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f) << "lands again";
 }
 
+// Layer and collision switches only filter the body's pairs again: it falls through the road
+// at once, and lands again, resting or not, when it collides again.
+TEST_F(BodyTest, LayerAndCollisionSwitchesFilterPairsWithoutLosingTheBody) {
+  Road(50, 5);
+  GameObject& box = DynamicBox("Crate", {0, 0.5f, 0}, 5);
+  auto& body = *box.GetComponent<Rigidbody>();
+  Steps(100);  // at rest on the road
+  Physics::IgnoreLayerCollision(0, 9);
+  box.SetLayer(9);
+  Steps(40);
+  EXPECT_LT(box.transform().position().y, 0) << "a layer that ignores the road falls through";
+  box.SetLayer(0);
+  box.transform().SetPosition({0, 2, 0});
+  body.SetVelocity(Vector3::zero);
+  Steps(200);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f) << "back on the road's layer it lands";
+  Physics::IgnoreLayerCollision(0, 9, false);
+
+  // Switched off and on again within a step while resting: it stays on the road.
+  body.SetDetectCollisions(false);
+  body.SetDetectCollisions(true);
+  body.SetUseGravity(true);
+  Steps(100);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
+  // Switched on again after a short fall: the pair is found at once, the road catches it.
+  body.SetDetectCollisions(false);
+  Steps(3);
+  body.SetDetectCollisions(true);
+  Steps(200);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f) << "caught after a short sink";
+}
+
+// A collider moved inside its body is posed again; one carried along is left alone.
+TEST_F(BodyTest, AChildColliderMovedInsideItsBodyIsPosedAgain) {
+  Road(50, 5);
+  GameObject& cart = DynamicBox("Cart", {0, 3, 0}, 10, {2, 0.2f, 2});
+  GameObject& mast = Create("Mast", {0, 3.6f, 0});
+  mast.transform().SetParent(&cart.transform(), true);
+  mast.AddComponent<BoxCollider>(Vector3(0.2f, 1, 0.2f));
+  Steps(200);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(cart.transform().TransformPoint({0, 3, 0}), Vector3::down, hit, 10));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Mast");
+  mast.transform().SetLocalPosition({0.8f, 0.6f, 0});
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast(cart.transform().TransformPoint({0.8f, 3, 0}), Vector3::down, hit, 10));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Mast");
+  ASSERT_TRUE(Physics::Raycast(cart.transform().TransformPoint({0, 3, 0}), Vector3::down, hit, 10));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Cart") << "nothing left where the mast was";
+}
+
 TEST_F(BodyTest, ChildCollidersCompoundIntoTheBodyAndFollowReparenting) {
   Road(50, 5);
   GameObject& cart = DynamicBox("Cart", {0, 3, 0}, 10, {2, 0.2f, 2});

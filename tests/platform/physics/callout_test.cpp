@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include "support/physics_fixture.h"
@@ -44,6 +45,25 @@ TEST_F(CalloutTest, TriggerEnterAndExitOnceAsABodyPassesThrough) {
   ASSERT_EQ(gateEar.others.size(), 1u);
   EXPECT_EQ(gateEar.others[0], "Shell");
   EXPECT_TRUE(gateEar.collisions.empty());
+}
+
+// A body of several colliders: the trigger hears the one that touched it, not the first.
+TEST_F(CalloutTest, ATriggerNamesTheColliderOfTheBodyThatTouchedIt) {
+  Physics::SetGravity(Vector3::zero);
+  GameObject& gate = Create("Donut", {3, 1, 0});
+  gate.AddComponent<BoxCollider>(Vector3(1, 2, 1)).SetIsTrigger(true);
+  auto& gateEar = gate.AddComponent<Listener>();
+  GameObject& cart = Create("Cart", {0, 1, -4});
+  for (const auto& [name, x] : {std::pair{"Left", -3.0f}, std::pair{"Middle", 0.0f}, std::pair{"Right", 3.0f}}) {
+    GameObject& part = Create(name);
+    part.transform().SetParent(&cart.transform(), false);
+    part.transform().SetLocalPosition({x, 0, 0});
+    part.AddComponent<SphereCollider>(0.4f);
+  }
+  cart.AddComponent<Rigidbody>().SetVelocity({0, 0, 4});
+  Steps(200);
+  ASSERT_EQ(gateEar.others.size(), 1u);
+  EXPECT_EQ(gateEar.others[0], "Right");
 }
 
 TEST_F(CalloutTest, TriggersIgnoreStaticGeometryAndIgnoredLayers) {

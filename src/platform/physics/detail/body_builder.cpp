@@ -29,6 +29,13 @@ btTransform ShapeLocalPose(const Transform& bodyTransform, const ColliderState& 
   return ToBt(position, inverse * t.rotation());
 }
 
+// The collider's own changes and those of every transform between it and the body's object.
+uint64_t ChainVersion(const Transform& collider, const Transform& body) {
+  uint64_t sum = 0;
+  for (const Transform* t = &collider; t && t != &body; t = t->parent()) sum += t->localVersion();
+  return sum;
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
   return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
          std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
@@ -106,16 +113,20 @@ void WorldImpl::Resolve() {
   for (auto& c : colliders) {
     // A collider moved under another parent may now belong to another body.
     if (c->collider->transform().parent() != c->parent) topologyDirty = true;
-    const int layer = c->collider->gameObject().layer();
     const bool meshChanged = c->desc.kind == ShapeDesc::Kind::Mesh && c->desc.mesh &&
                              c->desc.mesh->version != c->meshVersion;
-    if (layer != c->layer || meshChanged) {
+    if (meshChanged) {
       c->needsShape = true;
       if (c->body) c->body->needsRebuild = true;
+    } else if (const int layer = c->collider->gameObject().layer(); layer != c->layer && !c->needsShape) {
+      c->layer = layer;
+      RefilterStandalone(*c);
     }
   }
   for (auto& b : bodies) {
-    if (b->owner.layer != b->rb->gameObject().layer()) b->needsRebuild = true;
+    if (b->owner.layer != b->rb->gameObject().layer()) b->needsFilter = true;
+    if (b->needsFilter && !b->needsRebuild) RefilterBody(*b);
+    b->needsFilter = false;
   }
   if (topologyDirty) {
     topologyDirty = false;
@@ -206,6 +217,35 @@ void WorldImpl::BuildShape(ColliderState& c) {
   }
 }
 
+void WorldImpl::OfferPairsAgain(btCollisionObject& object) {
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+  // Out of everything's reach and back: the broadphase tests the object against all it
+  // overlaps once more, under the filter's new answer (its tree reuses its nodes for this).
+  const btVector3 far(1e9f, 1e9f, 1e9f);
+  broadphase.setAabb(proxy, far, far + btVector3(1, 1, 1), &dispatcher);
+  world.updateSingleAabb(&object);
+}
+
+void WorldImpl::RefilterBody(BodyState& b) {
+  if (!b.body) return;
+  b.owner.layer = b.rb->gameObject().layer();
+  b.owner.detect = b.rb->detectCollisions_;
+  OfferPairsAgain(*b.body);
+  // A body resting on what it may now pass through must wake to fall.
+  if (!b.rb->isKinematic_) b.body->activate(true);
+  for (auto& c : colliders) {
+    if (c->body == &b && c->trigger) c->owner.detect = b.owner.detect;
+  }
+}
+
+void WorldImpl::RefilterStandalone(ColliderState& c) {
+  if (!c.inWorld) return;
+  c.owner.layer = c.layer;
+  OfferPairsAgain(*c.object);
+}
+
 void WorldImpl::AddStandalone(ColliderState& c) {
   if (!c.shape || c.inWorld) return;
   c.object = std::make_unique<btCollisionObject>();
@@ -265,6 +305,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
       continue;
     }
     c->localInBody = ShapeLocalPose(t, *c);
+    c->chainVersion = ChainVersion(c->collider->transform(), t);
     b.children.push_back(c.get());
     totalVolume += c->volume;
     centroid += ToEng(c->localInBody.getOrigin()) * c->volume;
@@ -352,6 +393,9 @@ void WorldImpl::RebuildBody(BodyState& b) {
 }
 
 void WorldImpl::TakeOverTransforms() {
+  // Twice a step (before the step's scripts and after them): the second often finds nothing
+  // moved. Rebuilt bodies take their poses from their transforms themselves.
+  if (takenOverAt == Transform::changesEverywhere()) return;
   for (auto& bp : bodies) {
     BodyState& b = *bp;
     if (!b.body) continue;
@@ -380,7 +424,11 @@ void WorldImpl::TakeOverTransforms() {
     bool moved = false;
     for (size_t i = 0; i < b.children.size(); ++i) {
       ColliderState& c = *b.children[i];
-      if (&c.collider->gameObject() == &b.rb->gameObject() && c.desc.center == Vector3::zero) continue;
+      // Only a collider that moved inside its body is posed again; the body carrying it along
+      // changes nothing (a collider on the body's own object never moves inside it).
+      const uint64_t version = ChainVersion(c.collider->transform(), t);
+      if (version == c.chainVersion) continue;
+      c.chainVersion = version;
       const btTransform local = ShapeLocalPose(t, c);
       if (SamePose(local, c.localInBody)) continue;
       c.localInBody = local;
@@ -406,6 +454,7 @@ void WorldImpl::TakeOverTransforms() {
     c.object->setWorldTransform(ShapeWorldPose(c));
     world.updateSingleAabb(c.object.get());
   }
+  takenOverAt = Transform::changesEverywhere();
 }
 
 void WorldImpl::FlushBodyInputs(float dt) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/physics/detail/query_callbacks.h"
+#include "platform/physics/detail/trigger_contacts.h"
 #include "platform/scene/transform.h"
 
 namespace eng::physics_detail {
@@ -124,7 +125,7 @@ void WorldImpl::DeliverTriggerEvents() {
     ContactProbe probe(t.object.get(), filter);
     probe.found.swap(probeFound);
     probe.found.clear();
-    world.contactTest(t.object.get(), probe);
+    ContactTest(world, *t.object, probe);
     for (ColliderState* o : probe.found) {
       if (o == &t) continue;
       const BodyState* tb = BodyOf(&t);

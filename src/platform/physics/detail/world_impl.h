@@ -39,6 +39,9 @@ struct ColliderState {
   Owner owner;
   BodyState* body = nullptr;  // the body it compounds into (or follows, for a trigger)
   btTransform localInBody = btTransform::getIdentity();  // relative to the body's object
+  // The local versions summed from the collider's transform up to its body's (exclusive) when
+  // localInBody was last taken: while the sum stays, the collider kept its place in the body.
+  uint64_t chainVersion = 0;
   Vector3 lastPosition;
   Quaternion lastRotation;
   int layer = 0;
@@ -71,6 +74,7 @@ struct BodyState {
   btVector3 sweepCentre{0, 0, 0};         // continuous detection: middle of the shapes, body frame
   float sweepRadius = 0.0f;               // continuous detection: metres, 0 = off
   bool needsRebuild = true;
+  bool needsFilter = false;  // layer or collision switch changed; the shapes did not
   bool inWorld = false;
 };
 
@@ -140,6 +144,8 @@ struct WorldImpl {
   std::vector<std::unique_ptr<JointState>> joints;
   bool topologyDirty = true;
   uint64_t settingsVersion = 0;
+  // Transform::changesEverywhere() after the last take-over: equal means nothing moved since.
+  uint64_t takenOverAt = ~0ull;
   std::vector<PairKey> touching;  // sorted
   std::vector<PairKey> overlapping;  // trigger pairs, sorted
   // Call-out buffers kept between steps, so a steady step allocates nothing.
@@ -163,6 +169,11 @@ struct WorldImpl {
   void ApplyFreezes();
   void StopFastBodiesAtFirstHit();
   void RefreshFilters();
+  // A body's or a standalone collider's pairs filtered again after its layer or collision
+  // switch changed: the filter fields are updated and the object's pairs found afresh.
+  void RefilterBody(BodyState& b);
+  void OfferPairsAgain(btCollisionObject& object);
+  void RefilterStandalone(ColliderState& c);
   // Wheels (wheel_step.cpp).
   void AttachWheel(WheelState& w, BodyState* body);
   void StepWheels(float dt);

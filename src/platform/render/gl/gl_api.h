@@ -17,6 +17,7 @@
   X(PFNGLCULLFACEPROC, CullFace, glCullFace)                            \
   X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                         \
   X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                      \
+  X(PFNGLFLUSHPROC, Flush, glFlush)                                     \
   X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                   \
   X(PFNGLGETERRORPROC, GetError, glGetError)                            \
   X(PFNGLGETSTRINGPROC, GetString, glGetString)                         \

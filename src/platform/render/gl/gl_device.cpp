@@ -455,6 +455,10 @@ Image GlDevice::ReadPixels() {
 
 void GlDevice::Present() {
   msaa_.Resolve();
+  // Hands the frame's drawing over now. An offscreen surface's swap does nothing, and without
+  // this software GL kept four or five frames of drawing queued and then drew them all inside
+  // one frame (a 200 ms frame every fifth).
+  gl::Flush();
   if (swapBuffers_) swapBuffers_();
 }
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <openssl/ssl.h>
 
 #include <atomic>
 #include <cctype>
@@ -15,6 +16,7 @@
 
 #include "platform/core/dispatcher.h"
 #include "platform/core/lockstep.h"
+#include "platform/services/http/trust_store.h"
 
 namespace eng {
 
@@ -81,6 +83,16 @@ bool IsHttpsUrl(std::string_view url) {
   return true;
 }
 
+// Hands the transfer's TLS set-up the shared authorities instead of a file curl would read;
+// only a transfer that reaches TLS reads them.
+CURLcode UseSharedTrust(CURL*, void* sslContext, void* bundle) {
+  X509_STORE* store = http_detail::SharedTrustStore(*static_cast<const std::string*>(bundle));
+  if (!store) return CURLE_SSL_CACERT_BADFILE;
+  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), store);
+  X509_STORE_free(store);
+  return CURLE_OK;
+}
+
 int CheckAbort(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<HttpRequest::State*>(state)->abort.load() ? 1 : 0;
 }
@@ -95,6 +107,7 @@ Answer Fetch(HttpRequest::State& state) {
   }
   Answer answer;
   if (!IsHttpsUrl(state.url)) return {"Only HTTPS URLs are allowed", 0, {}};
+  if (state.abort.load()) return {"Request aborted", 0, {}};
   Body body;
   body.limit = state.maxBodyBytes;
   CURL* curl = curl_easy_init();
@@ -108,7 +121,10 @@ Answer Fetch(HttpRequest::State& state) {
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(state.maxBodyBytes));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.c_str());
+  curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, UseSharedTrust);
+  curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &caBundle);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);

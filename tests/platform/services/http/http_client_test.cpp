@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <openssl/x509_vfy.h>
 
 
 #include "platform/engine.h"
 #include "platform/services.h"
+#include "platform/services/http/trust_store.h"
 #include "support/local_https_server.h"
 #include "support/test_certs.h"
 #include "support/wait.h"
@@ -84,6 +86,31 @@ TEST_F(HttpClientTest, FailuresCarryTheirErrorText) {
     EXPECT_NE(request.error().find(c.errorPart), std::string::npos) << c.name << ": " << request.error();
     EXPECT_TRUE(c.name != "self-signed server" || request.text().empty()) << c.name;
   }
+}
+
+// The authorities are read once per bundle and shared by the transfers that follow; another
+// bundle is read afresh, and requests keep their checks across the switch.
+TEST_F(HttpClientTest, TheBundleIsReadOnceAndSharedUntilAnotherIsChosen) {
+  X509_STORE* first = http_detail::SharedTrustStore(certs_.ca());
+  X509_STORE* again = http_detail::SharedTrustStore(certs_.ca());
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(first, again);
+  X509_STORE_free(first);
+  X509_STORE_free(again);
+
+  LocalHttpsServer trusted = MakeServer(certs_);
+  Engine engine;
+  HttpRequest before = HttpRequest::Get(trusted.Url("/hello"));
+  ASSERT_TRUE(RunUntilDone(engine, before));
+  EXPECT_EQ(before.text(), "hi there");
+  Http::SetCaBundle(certs_.rogueCert());  // trusts only the rogue server now
+  HttpRequest after = HttpRequest::Get(trusted.Url("/hello"));
+  ASSERT_TRUE(RunUntilDone(engine, after));
+  EXPECT_NE(after.error().find("certificate"), std::string::npos) << after.error();
+  Http::SetCaBundle(certs_.ca());
+  HttpRequest back = HttpRequest::Get(trusted.Url("/hello"));
+  ASSERT_TRUE(RunUntilDone(engine, back));
+  EXPECT_EQ(back.text(), "hi there");
 }
 
 // Only HTTPS is spoken: a plain URL, or a redirect from our server to a plain one, fails and the
