@@ -71,11 +71,14 @@ std::optional<TextBlock> Lay(std::string_view english, float scale) {
 }  // namespace
 
 void OverlayBatch::Quad(TextureId texture, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color32 color) {
-  if (batches_.empty() || batches_.back().texture != texture || batches_.back().vertices.size() + 4 >= 65535) {
-    batches_.emplace_back();
-    batches_.back().texture = texture;
+  if (used_ == 0 || batches_[used_ - 1].texture != texture || batches_[used_ - 1].vertices.size() + 4 >= 65535) {
+    if (used_ == batches_.size()) batches_.emplace_back();
+    Batch& fresh = batches_[used_++];
+    fresh.texture = texture;
+    fresh.vertices.clear();
+    fresh.indices.clear();
   }
-  Batch& b = batches_.back();
+  Batch& b = batches_[used_ - 1];
   const auto base = static_cast<uint16_t>(b.vertices.size());
   b.vertices.push_back({{min.x, min.y}, {uvMin.x, uvMin.y}, color});
   b.vertices.push_back({{max.x, min.y}, {uvMax.x, uvMin.y}, color});
@@ -118,15 +121,14 @@ Vector2 OverlayBatch::TextSize(std::string_view text, float scale) {
   return block ? Vector2{std::ceil(block->width), std::ceil(block->height)} : Vector2{0, 0};
 }
 
-void OverlayBatch::Clear() {
-  vertices_.clear();
-  indices_.clear();
-}
+void OverlayBatch::Clear() { used_ = 0; }
 
 void OverlayBatch::Submit() {
   Draw2D::SetClipRect(nullptr);
-  for (const Batch& b : batches_)
+  for (size_t i = 0; i < used_; ++i) {
+    const Batch& b = batches_[i];
     Draw2D::Triangles(b.texture, b.vertices.data(), b.vertices.size(), b.indices.data(), b.indices.size());
+  }
 }
 
 }  // namespace eng

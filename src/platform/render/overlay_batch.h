@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,8 @@ class OverlayBatch {
     std::vector<uint16_t> indices;
   };
   void Quad(TextureId texture, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color32 color);
-  std::vector<Batch> batches_;
+  std::vector<Batch> batches_;  // the first used_ hold this gathering; the rest keep their room
+  size_t used_ = 0;
 };
 
 }  // namespace eng
