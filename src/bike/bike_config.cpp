@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bike/bike_control.h"
+#include "bike/bike_recovery.h"
 #include "bike/crash_collision_handler.h"
 #include "bike/siren_handler.h"
 #include "bike/water_collision_handler.h"
@@ -127,6 +128,7 @@ BikeControl* BikeConfig::GenerateIngameVehicleComponents(RiderConfig& riderConfi
   container->AddComponent<CrashCollisionHandler>().SelfBikeControl = control;
   AddCrashTrigger(container->scene(), *container, *this);
   container->AddComponent<WaterCollisionHandler>();
+  container->AddComponent<BikeRecovery>().Bike = control;
 
   GameObject& rider = riderConfig.riderObj ? *riderConfig.riderObj : riderConfig.gameObject();
   rider.SetActive(false);

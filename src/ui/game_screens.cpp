@@ -11,6 +11,7 @@
 #include "services/rating_screen_button.h"
 #include "ui/button_handler.h"
 #include "ui/click_lock_manager.h"
+#include "ui/flip_vehicle_button.h"
 #include "ui/ingame_message_manager.h"
 #include "ui/message_popup_manager.h"
 #include "ui/misc_ui_manager.h"
@@ -88,6 +89,7 @@ std::filesystem::path GameScreensFolder() { return eng::ContentFolder() / "ui" /
 void RegisterGameUiComponents() {
   RegisterUiKitComponents();
   ButtonHandler::RegisterLayoutComponent();
+  FlipVehicleButton::RegisterLayoutComponent();
   ScreenRecord::RegisterLayoutComponent();
   ScreenOptionHighlightHandler::RegisterLayoutComponent();
   DebugActivator::RegisterLayoutComponent();

@@ -70,14 +70,14 @@ struct ClosestSweep : Filtered<btCollisionWorld::ConvexResultCallback> {
 }  // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask) {
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
   WorldImpl* w = Impl();
   const Vector3 dir = direction.normalized();
   if (!w || dir == Vector3::zero || maxDistance <= 0) return false;
   const float length = std::min(maxDistance, 1e7f);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * length);
-  ClosestRay ray(from, to, FilterFor(layerMask));
+  ClosestRay ray(from, to, FilterFor(layerMask, triggers));
   w->world.rayTest(from, to, ray);
   if (!ray.hasHit() || !ray.hit.collider) return false;
   const float distance = ray.m_closestHitFraction * length;

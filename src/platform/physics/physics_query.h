@@ -31,7 +31,8 @@ class Physics {
   static constexpr float kInfinity = 1e30f;
 
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance = kInfinity, uint32_t layerMask = kAllLayers);
+                      float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                       uint32_t layerMask = kAllLayers);
   // Every hit along the ray, nearest first.
