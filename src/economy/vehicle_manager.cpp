@@ -265,6 +265,10 @@ void VehicleManager::FlipVehicle() {
   // only where the map offers no lane.
   BikeRecovery* recovery = activeBikeControl ? activeBikeControl->GetComponent<BikeRecovery>() : nullptr;
   if (recovery && recovery->PlaceOnNearestLane()) return;
+  RestartAtSpawn();
+}
+
+void VehicleManager::RestartAtSpawn() {
   GameManager* game = GameManager::Instance;
   if (!game) return;
   game->CleanupLevel();
