@@ -1,4 +1,4 @@
-// Riding into water in the whole game: the spray is on screen before the level restarts, and
+// Riding into the canal in the whole game: the spray is on screen before the level restarts, and
 // the restart puts the player back on the bike within a couple of seconds.
 #include <gtest/gtest.h>
 
@@ -31,20 +31,29 @@ TEST_F(WaterScreenshotTest, TheSplashShowsAndTheRestartIsQuick) {
   game.EnterGame();
   engine.RunFrames(240, 1.0f / 60);
   BikeControl* bike = VehicleManager::Instance->GetActiveVehicle()->BikeControl.get();
-  const Transform& root = bike->transform();
-  const Vector3 ahead = Vector3(root.forward().x, 0, root.forward().z).normalized();
-  // A pool across the street: a water trigger with a blue surface.
-  GameObject& pool = engine.scene().CreateObject("Pool");
-  pool.SetLayer(Layers::NameToLayer("Water"));
-  pool.SetTag("Water");
-  pool.transform().SetPositionAndRotation(root.position() + ahead * 30, Quaternion::LookRotation(ahead));
-  pool.AddComponent<BoxCollider>(Vector3(30, 2, 12)).SetIsTrigger(true);
-  GameObject& surface = engine.scene().CreateObject("Surface", &pool.transform());
-  surface.transform().SetLocalPosition({0, 0.1f, 0});
-  surface.transform().SetLocalScale({30, 0.05f, 12});
-  surface.AddComponent<MeshFilter>(Meshes::Box());
-  surface.AddComponent<MeshRenderer>().SetColor({0.15f, 0.35f, 0.6f, 1});
-
+  // The canal nearest the spawn: the bike set on the quay facing it, a few metres back.
+  const Vector3 start = bike->transform().position();
+  const BoxCollider* canal = nullptr;
+  for (BoxCollider* volume : engine.scene().FindObjectsOfType<BoxCollider>(false)) {
+    if (volume->gameObject().name() != "WaterVolume") continue;
+    if (!canal || Vector3::Distance(volume->bounds().center, start) < Vector3::Distance(canal->bounds().center, start))
+      canal = volume;
+  }
+  ASSERT_NE(canal, nullptr) << "the first city has water";
+  const Bounds pool = canal->bounds();
+  const Vector3 low = pool.min(), high = pool.max();
+  Vector3 edge{Mathf::Clamp(start.x, low.x, high.x), high.y, Mathf::Clamp(start.z, low.z, high.z)};
+  Vector3 towards = pool.center - edge;
+  towards.y = 0;
+  towards.Normalize();
+  RaycastHit quay;
+  ASSERT_TRUE(Physics::Raycast(edge - towards * 12 + Vector3::up * 20, Vector3::down, quay, 60,
+                               Layers::GetMask({"Road", "World", "Default"}), QueryTriggerInteraction::Ignore));
+  Rigidbody& body = *bike->SelfRigidbody;
+  body.SetPosition(quay.point + Vector3::up * 0.1f);
+  body.SetRotation(Quaternion::LookRotation(towards));
+  body.SetVelocity(Vector3::zero);
+  engine.RunFrames(30, 1.0f / 60);
   ScriptedInput& keys = *ScriptedInput::Current();
   keys.SetKey(KeyCode::W, true);
   WaterCollisionHandler* water = bike->GetComponent<WaterCollisionHandler>();
@@ -58,11 +67,12 @@ TEST_F(WaterScreenshotTest, TheSplashShowsAndTheRestartIsQuick) {
   EXPECT_GT(spray->GetComponent<ParticleSystem>()->particleCount(), 30);
   test::ShootFrame(engine, VANDRELL_SCREENSHOT_DIR, "water_splash.png");
 
+  const Ref<BikeControl> drowned = bike;
   int frames = 0;
   for (; frames < 600; ++frames) {
     engine.StepFrame(1.0f / 60);
     VehicleData* now = VehicleManager::Instance->GetActiveVehicle();
-    if (game.IsLevelEntered() && ScreenManager::instance->IsIngame() && now && now->BikeControl.get() != bike) break;
+    if (!drowned && game.IsLevelEntered() && ScreenManager::instance->IsIngame() && now && now->BikeControl) break;
   }
   EXPECT_LT(frames / 60.0f, 2.5f) << "seconds from the splash to riding again";
   RecordProperty("restart_seconds", std::to_string(frames / 60.0f));
