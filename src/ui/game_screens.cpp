@@ -15,6 +15,7 @@
 #include "ui/ingame_message_manager.h"
 #include "ui/message_popup_manager.h"
 #include "ui/misc_ui_manager.h"
+#include "ui/nitro_gauge.h"
 #include "ui/screen_cycler.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_record.h"
@@ -90,6 +91,7 @@ void RegisterGameUiComponents() {
   RegisterUiKitComponents();
   ButtonHandler::RegisterLayoutComponent();
   FlipVehicleButton::RegisterLayoutComponent();
+  NitroGauge::RegisterLayoutComponent();
   ScreenRecord::RegisterLayoutComponent();
   ScreenOptionHighlightHandler::RegisterLayoutComponent();
   DebugActivator::RegisterLayoutComponent();
