@@ -33,7 +33,8 @@ TEST_F(BikeTest, RidesWithTheKeyboardAcceleratesLeansBrakesAndReverses) {
   EXPECT_GT(bike.transform().forward().x, 0.1f) << "turns right";
   const float lean = std::fabs(Roll(bike));
   EXPECT_GT(lean, 3) << "leans into the turn";
-  const float expectedSteer = bike.Steer * 30 / Mathf::Clamp(bike.Speed / 30, 1.0f, 30.0f);
+  const float lock = bike.BikeSettings.MaxSteerAngle;
+  const float expectedSteer = bike.Steer * lock / Mathf::Clamp(bike.Speed / lock, 1.0f, lock);
   EXPECT_NEAR(bike.Wheels[0].Collider->steerAngle(), expectedSteer, 1.5f);
   EXPECT_LT(std::fabs(bike.Wheels[0].Collider->steerAngle()), 20) << "steering narrows with speed";
   EXPECT_EQ(crashes->crashes, 0);
