@@ -10,9 +10,9 @@ namespace {
 
 constexpr float kEaseRate = 6.0f;  // per second: the flame grows and dies within a fifth of a second
 constexpr int kStreaks = 28;
-constexpr float kStreakFromMph = 45;   // plain riding shows streaks from here
-constexpr float kStreakFullMph = 110;  // and at their plain strongest from here
-constexpr float kPlainStreaks = 0.7f;  // of the boost's strength
+constexpr float kStreakFromMph = 40;   // plain riding shows streaks from here
+constexpr float kStreakFullMph = 90;   // and at their plain strongest from here
+constexpr float kPlainStreaks = 0.9f;  // of the boost's strength
 
 // A cone along +Z from its base ring (radius 0.5) at the origin to its tip at z = 1.
 MeshPtr FlameCone() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/front_end.h"
+#include "support/offscreen_ride.h"
 #include "support/temp_folder.h"
 #include "ads/ad_manager.h"
 #include "bike/bike_control.h"
@@ -24,16 +25,9 @@ namespace {
 using FlipTest = eng::test::TempDataFolder;
 
 TEST_F(FlipTest, AWedgedBikeIsPutUprightOnTheNearestFreeLane) {
-  PlayerPrefs::Open(folder_ / "prefs.sqlite");
   Engine engine;
-  ASSERT_TRUE(test::InstallOffscreenGame(engine));
-  BuildGameScene(engine);
-  AdManager::instance->isGrantedPersonalisation = true;
-  engine.RunFrames(30, 1.0f / 60);
-  GameManager& game = *GameManager::Instance;
-  game.SetMap(0);
-  game.EnterGame();
-  engine.RunFrames(240, 1.0f / 60);
+  ASSERT_TRUE(test::StartOffscreenGame(engine, folder_ / "prefs.sqlite"));
+  test::EnterMap(engine);
   BikeControl& bike = *VehicleManager::Instance->GetActiveVehicle()->BikeControl;
   const BikeRecovery& recovery = *bike.GetComponent<BikeRecovery>();
   FlipVehicleButton* flip = engine.scene().FindObjectOfType<FlipVehicleButton>(true);

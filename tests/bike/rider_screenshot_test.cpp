@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/front_end.h"
+#include "support/offscreen_ride.h"
 #include "support/temp_folder.h"
 #include "ads/ad_manager.h"
 #include "bike/bike_animation.h"
@@ -79,16 +80,9 @@ std::vector<Vector3> DrawnOnBike(const Transform& rider, const Transform& bike) 
 }
 
 TEST_F(RiderScreenshotTest, AfterAWallCrashTheRiderIsDrawnOnTheSeatAgain) {
-  PlayerPrefs::Open(folder_ / "prefs.sqlite");
   Engine engine;
-  ASSERT_TRUE(test::InstallOffscreenGame(engine));
-  BuildGameScene(engine);
-  AdManager::instance->isGrantedPersonalisation = true;
-  engine.RunFrames(60, 1.0f / 60);
-  GameManager& game = *GameManager::Instance;
-  game.SetMap(0);
-  game.EnterGame();
-  engine.RunFrames(240, 1.0f / 60);
+  ASSERT_TRUE(test::StartOffscreenGame(engine, folder_ / "prefs.sqlite"));
+  test::EnterMap(engine);
   VehicleData* vehicle = VehicleManager::Instance->GetActiveVehicle();
   ASSERT_NE(vehicle, nullptr);
   BikeControl& bike = *vehicle->BikeControl;

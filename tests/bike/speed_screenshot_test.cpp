@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "support/front_end.h"
+#include "support/offscreen_ride.h"
 #include "support/temp_folder.h"
 #include "ads/ad_manager.h"
 #include "bike/bike_control.h"
@@ -23,16 +24,9 @@ namespace {
 using SpeedScreenshotTest = eng::test::TempDataFolder;
 
 TEST_F(SpeedScreenshotTest, NitroWidensTheViewBurnsAFlameAndEmptiesItsGauge) {
-  PlayerPrefs::Open(folder_ / "prefs.sqlite");
   Engine engine;
-  ASSERT_TRUE(test::InstallOffscreenGame(engine));
-  BuildGameScene(engine);
-  AdManager::instance->isGrantedPersonalisation = true;
-  engine.RunFrames(30, 1.0f / 60);
-  GameManager& game = *GameManager::Instance;
-  game.SetMap(0);
-  game.EnterGame();
-  engine.RunFrames(240, 1.0f / 60);
+  ASSERT_TRUE(test::StartOffscreenGame(engine, folder_ / "prefs.sqlite"));
+  test::EnterMap(engine);
   BikeControl& bike = *VehicleManager::Instance->GetActiveVehicle()->BikeControl;
   Camera& camera = *CameraManager::Instance->MainCamera;
   NitroGauge* gauge = engine.scene().FindObjectOfType<NitroGauge>(false);

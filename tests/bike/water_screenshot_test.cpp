@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/front_end.h"
+#include "support/offscreen_ride.h"
 #include "support/temp_folder.h"
 #include "ads/ad_manager.h"
 #include "bike/bike_control.h"
@@ -20,16 +21,10 @@ namespace {
 using WaterScreenshotTest = eng::test::TempDataFolder;
 
 TEST_F(WaterScreenshotTest, TheSplashShowsAndTheRestartIsQuick) {
-  PlayerPrefs::Open(folder_ / "prefs.sqlite");
   Engine engine;
-  ASSERT_TRUE(test::InstallOffscreenGame(engine));
-  BuildGameScene(engine);
-  AdManager::instance->isGrantedPersonalisation = true;
-  engine.RunFrames(30, 1.0f / 60);
+  ASSERT_TRUE(test::StartOffscreenGame(engine, folder_ / "prefs.sqlite"));
   GameManager& game = *GameManager::Instance;
-  game.SetMap(0);
-  game.EnterGame();
-  engine.RunFrames(240, 1.0f / 60);
+  test::EnterMap(engine);
   BikeControl* bike = VehicleManager::Instance->GetActiveVehicle()->BikeControl.get();
   // The canal nearest the spawn: the bike set on the quay facing it, a few metres back.
   const Vector3 start = bike->transform().position();

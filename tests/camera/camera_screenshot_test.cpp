@@ -16,6 +16,7 @@
 #include "economy/vehicle_manager.h"
 #include "platform/desktop/front_end.h"
 #include "support/front_end.h"
+#include "support/offscreen_ride.h"
 #include "platform/engine.h"
 #include "platform/input/scripted_input.h"
 #include "session/game_manager.h"
@@ -49,10 +50,7 @@ TEST_F(CameraScreenshotTest, TheGarageAndTheRideHaveACamera) {
   engine.RunFrames(240, 1.0f / 60);
   Shoot(engine, "garage_orbit.png");
 
-  GameManager& game = *GameManager::Instance;
-  game.SetMap(0);
-  game.EnterGame();
-  engine.RunFrames(240, 1.0f / 60);
+  test::EnterMap(engine);
   EXPECT_EQ(camera->CurrentCameraMode(), CameraManager::CameraMode::Ingame);
   VehicleData* bike = VehicleManager::Instance ? VehicleManager::Instance->GetActiveVehicle() : nullptr;
   if (bike && bike->Camera3rdPersonTransform) {
@@ -86,12 +84,8 @@ std::vector<Collider*> InsideOf(const Vector3& lens) {
 }
 
 TEST_F(CameraScreenshotTest, EveryFollowAngleKeepsItsLensOutOfWallsCarsAndTheBike) {
-  PlayerPrefs::Open(folder_ / "prefs.sqlite");
   Engine engine;
-  ASSERT_TRUE(test::InstallOffscreenGame(engine));
-  BuildGameScene(engine);
-  AdManager::instance->isGrantedPersonalisation = true;
-  engine.RunFrames(30, 1.0f / 60);
+  ASSERT_TRUE(test::StartOffscreenGame(engine, folder_ / "prefs.sqlite"));
   CameraManager& camera = *CameraManager::Instance;
   GameManager& game = *GameManager::Instance;
   ScriptedInput& keys = *ScriptedInput::Current();
@@ -146,12 +140,8 @@ TEST_F(CameraScreenshotTest, EveryFollowAngleKeepsItsLensOutOfWallsCarsAndTheBik
 }
 
 TEST_F(CameraScreenshotTest, TheFirstPersonLensSeesPastTheBike) {
-  PlayerPrefs::Open(folder_ / "prefs.sqlite");
   Engine engine;
-  ASSERT_TRUE(test::InstallOffscreenGame(engine));
-  BuildGameScene(engine);
-  AdManager::instance->isGrantedPersonalisation = true;
-  engine.RunFrames(30, 1.0f / 60);
+  ASSERT_TRUE(test::StartOffscreenGame(engine, folder_ / "prefs.sqlite"));
   CameraManager& camera = *CameraManager::Instance;
   GameManager& game = *GameManager::Instance;
   for (int bikeId : {0, 1, 2, 3}) {
