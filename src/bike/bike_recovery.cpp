@@ -79,14 +79,18 @@ bool BikeRecovery::NeedsRecovery() const {
 void BikeRecovery::Update() {
   if (!Bike || Bike->Crashed) {
     stuckTime_ = 0;
+    stuckFrom_ = Bike ? Bike->transform().position() : Vector3::zero;
     return;
   }
-  const bool pushing = Bike->Acceleration != 0 || Bike->UsingNitro;
-  if (pushing && Bike->Speed < kStuckSpeed) {
-    stuckTime_ += Time::deltaTime();
-  } else if (Bike->Speed >= kStuckSpeed) {
+  // Stuck is throttle that gets the bike nowhere: wheels spinning, nose on a wall or sliding
+  // along it. Any real progress starts the count again.
+  const Vector3 here = Bike->transform().position();
+  if (Vector3::Distance(here, stuckFrom_) > kStuckDistance) {
+    stuckFrom_ = here;
     stuckTime_ = 0;
   }
+  const bool pushing = Bike->Acceleration != 0 || Bike->UsingNitro;
+  if (pushing) stuckTime_ += Time::deltaTime();
 }
 
 bool BikeRecovery::PlaceOnNearestLane() {
@@ -111,6 +115,7 @@ bool BikeRecovery::PlaceOnNearestLane() {
     body.SetPosition(place);
     body.SetRotation(Quaternion::LookRotation(spot.heading));
     stuckTime_ = 0;
+    stuckFrom_ = place;
     Log::Info("Bike put back on a lane " + FloatText(std::round(spot.distance)) + " m away");
     return true;
   }

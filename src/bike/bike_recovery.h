@@ -11,8 +11,8 @@ class BikeControl;
 // puts the bike upright on the nearest traffic lane with no car on it.
 class BikeRecovery : public Component {
  public:
-  static constexpr float kStuckSeconds = 1.5f;  // of throttle without getting anywhere
-  static constexpr float kStuckSpeed = 3;       // mph; slower counts as not getting anywhere
+  static constexpr float kStuckSeconds = 1.5f;   // of throttle without getting anywhere
+  static constexpr float kStuckDistance = 2.5f;  // metres; less counts as getting nowhere
 
   Ref<BikeControl> Bike;
 
@@ -27,7 +27,8 @@ class BikeRecovery : public Component {
   void Update() override;
 
  private:
-  float stuckTime_ = 0;  // seconds
+  float stuckTime_ = 0;  // seconds of throttle since the bike last got somewhere
+  Vector3 stuckFrom_;    // where it last got to
 };
 
 }  // namespace vandrell

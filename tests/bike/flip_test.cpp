@@ -46,7 +46,7 @@ TEST_F(FlipTest, AWedgedBikeIsPutUprightOnTheNearestFreeLane) {
   ScriptedInput& keys = *ScriptedInput::Current();
   keys.SetKey(KeyCode::W, true);
   engine.RunFrames(150, 1.0f / 60);
-  EXPECT_LT(bike.Speed, BikeRecovery::kStuckSpeed) << "the wall holds it";
+  EXPECT_LT(bike.Speed, 3) << "the wall holds it";
   EXPECT_TRUE(recovery.NeedsRecovery());
   EXPECT_TRUE(button->gameObject().activeInHierarchy()) << "stuck, the flip button shows";
   test::ShootFrame(engine, VANDRELL_SCREENSHOT_DIR, "flip_offered.png");
