@@ -89,7 +89,9 @@ void BikeAnimation::DoCrash() {
   if (CameraManager* camera = CameraManager::Instance) camera->SetActiveFollowTarget(Pelvis.get());
   const int map = game ? game->ActiveMapID() : 0;
   AnalyticsManager::LogEvent("Crash Event", "Map ID: " + std::to_string(map), "Map enter time: " + FloatText(sinceEntry));
-  Log::Info("Rider crashed at " + FloatText(std::round(CrashSpeed)) + " mph");
+  // The contact's speed when a speed change threw him, else the speed the bike overturned at.
+  const float mph = IsEvaluatingCrash ? std::fabs(CrashSpeed) : BikeScript->Speed;
+  Log::Info("Rider crashed at " + FloatText(std::round(mph)) + " mph" + (IsEvaluatingCrash ? "" : ", overturned"));
 }
 
 void BikeAnimation::Respawn() {
@@ -138,9 +140,12 @@ void BikeAnimation::EvaluateCrash() {
   if (FramesSinceCrash <= 2) {
     // The bike body's speed after the latest step: our physics stops a body a step after it
     // first overlaps a wall, so the speed of the previous frame would see the stop too late.
-    const float now = BikeRigidbody ? SignedSpeed(BikeRigidbody->velocity().magnitude() * kMphPerMetrePerSecond) : Speed;
-    const float needed = std::max(CrashSpeed / 40 * 10, kMinCrashSpeedChange);
-    if (std::fabs(CrashSpeed - now) >= needed) {
+    // Magnitudes on both sides: the sign of a reversing bike flips with its gear, which is no
+    // change of speed at all.
+    const float before = std::fabs(CrashSpeed);
+    const float now = BikeRigidbody ? BikeRigidbody->velocity().magnitude() * kMphPerMetrePerSecond : std::fabs(Speed);
+    const float needed = std::max(before / 40 * 10, kMinCrashSpeedChange);
+    if (std::fabs(before - now) >= needed) {
       DoCrash();
       IsEvaluatingCrash = false;
       FramesSinceCrash = 0;

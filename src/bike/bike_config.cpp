@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bike/bike_control.h"
+#include "bike/bike_recovery.h"
 #include "bike/crash_collision_handler.h"
 #include "bike/garage_rider.h"
 #include "bike/siren_handler.h"
@@ -129,6 +130,7 @@ BikeControl* BikeConfig::GenerateIngameVehicleComponents(RiderConfig& riderConfi
   container->AddComponent<CrashCollisionHandler>().SelfBikeControl = control;
   AddCrashTrigger(container->scene(), *container, *this);
   container->AddComponent<WaterCollisionHandler>();
+  container->AddComponent<BikeRecovery>().Bike = control;
 
   GameObject& rider = riderConfig.riderObj ? *riderConfig.riderObj : riderConfig.gameObject();
   rider.SetActive(false);

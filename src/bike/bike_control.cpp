@@ -106,7 +106,8 @@ BikeControl::Inputs BikeControl::ReadInputs() {
   InputManager* manager = InputManager::Instance;
   if (!manager) return input;
   input.throttle = manager->GetAcceleration(MovementType::Both);
-  input.boost = manager->GetAxis("Vertical_BoostInput");
+  // The on-screen boost button, or the nitro key and pad button, which nothing else reads.
+  input.boost = Mathf::Max(manager->GetAxis("Vertical_BoostInput"), manager->GetNitro());
   input.handbrake = manager->GetHandbrake();
   input.turn = manager->GetHorizontalTurn(MovementType::Both);
   input.wheelie = manager->GetWheelie();

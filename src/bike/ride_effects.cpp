@@ -10,6 +10,9 @@ namespace {
 
 constexpr float kEaseRate = 6.0f;  // per second: the flame grows and dies within a fifth of a second
 constexpr int kStreaks = 28;
+constexpr float kStreakFromMph = 40;   // plain riding shows streaks from here
+constexpr float kStreakFullMph = 90;   // and at their plain strongest from here
+constexpr float kPlainStreaks = 0.9f;  // of the boost's strength
 
 // A cone along +Z from its base ring (radius 0.5) at the origin to its tip at z = 1.
 MeshPtr FlameCone() {
@@ -74,8 +77,13 @@ void NitroFlameEffect::LateUpdate() {
     const float length = flameLength * strength_ * flicker;
     flame->transform().SetLocalScale({0.24f * strength_, 0.24f * strength_, length});
   }
-  // Faint from the start of the burn, full once the bike is really fast.
-  if (bike) DrawStreaks(strength_ * (0.45f + 0.55f * Mathf::InverseLerp(0.0f, streakSpeed, bike->Speed / 2.23694f)));
+  if (!bike) return;
+  // Faint from the start of the burn, full once the bike is really fast; without the boost they
+  // still come in above kStreakFromMph, so plain speed reads as speed too.
+  const float mph = bike->Crashed ? 0 : bike->Speed;
+  const float boosted = strength_ * (0.45f + 0.55f * Mathf::InverseLerp(0.0f, streakSpeed, mph / 2.23694f));
+  const float fast = kPlainStreaks * Mathf::InverseLerp(kStreakFromMph, kStreakFullMph, mph);
+  DrawStreaks(Mathf::Max(boosted, fast));
 }
 
 void NitroFlameEffect::DrawStreaks(float amount) {

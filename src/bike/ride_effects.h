@@ -5,7 +5,7 @@
 namespace vandrell {
 
 // Shows what the nitro does: a flickering flame from each exhaust while the boost burns, and
-// streaks rushing past the screen's edges at speed.
+// streaks rushing past the screen's edges while it burns or the bike is fast.
 class NitroFlameEffect : public Component {
  public:
   Ref<GameObject> flameL, flameR;  // flame meshes pointing out of the exhausts along +Z

@@ -16,6 +16,7 @@ constexpr float kFarDistance = 15;             // metres behind for the far and 
 constexpr float kSideDistance = 2.5f;          // metres back and to the left for the side angle
 constexpr float kSlopeLift = 3;                // metres of height per unit of slope state
 constexpr float kSlopeTilt = 10;               // degrees of pitch per unit of slope state
+constexpr float kPivotHeight = 1.5f;           // metres above the target the lens keeps in sight
 
 // Height of the camera above the target for the angle, metres.
 float HeightOffset(int angle, float manualHeight, float last, float udt) {
@@ -91,7 +92,8 @@ void CameraManager::UpdateIngameCam(Transform& self, Transform& target, Vector3 
     p += turn * Vector3(0, 0, -d);
   }
   const float height = target.position().y + targetOffset.y + h + LookChangePercent * kSlopeLift;
-  self.SetPosition(Vector3::Lerp(self.position(), {p.x, height, p.z}, LerpValue));
+  const Vector3 wanted = Vector3::Lerp(self.position(), {p.x, height, p.z}, LerpValue);
+  self.SetPosition(obstruction_.Clear(target.position() + Vector3::up * kPivotHeight, wanted, udt));
 
   const Vector3 lookPoint = tracked + Vector3::up * LookHeight(CameraAngle);
   const Quaternion look = Quaternion::LookRotation(lookPoint - self.position());

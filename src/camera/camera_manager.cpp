@@ -113,6 +113,7 @@ void CameraManager::SetCameraAngle(int /*AngleID*/, bool IsUserSet) {
   manualHeight_ = 0;
   if (mode_ == CameraMode::Ingame) {
     const bool firstPerson = CameraAngle == 1;
+    obstruction_.Reset();
     if (MainCamera) MainCamera->SetNearClipPlane(firstPerson ? kFirstPersonNearClip : kNearClip);
     UpdateFOV(firstPerson);
     if (!firstPerson) lastWantedHeightAdjustment = kAngles[size_t(CameraAngle)].startHeight;
@@ -182,8 +183,20 @@ void CameraManager::LateUpdate() {
         break;
     }
   }
+  ShowRiderToLens();
   WaterDetectionHandler* water = waterDetector_.get();
   SetUnderwaterEffects(water && water->IsInWater());
+}
+
+void CameraManager::ShowRiderToLens() {
+  if (!MainCamera) return;
+  // The first-person lens sits in the seated rider's head: he is left out of its picture, but
+  // seen again as soon as he is thrown off.
+  VehicleData* vehicle = mode_ == CameraMode::Ingame && CameraAngle == 1 ? ActiveCameraVehicle() : nullptr;
+  const bool seated = vehicle && followTarget_ && followTarget_.get() == vehicle->Camera3rdPersonTransform.get();
+  const int rider = Layers::NameToLayer("Player");
+  const uint32_t riderBit = rider >= 0 ? 1u << rider : 0;
+  MainCamera->SetCullingMask(seated ? kAllLayers & ~riderBit : kAllLayers);
 }
 
 void CameraManager::PlaceGarageCamera(Transform& cam, float radius, Vector3 lookOffset) {

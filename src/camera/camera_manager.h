@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "camera/camera_obstruction.h"
 #include "camera/water_detection_handler.h"
 #include "platform/engine.h"
 
@@ -106,6 +107,7 @@ class CameraManager : public Component {
  private:
   void PlaceGarageCamera(Transform& cam, float radius, Vector3 lookOffset);
   void PlaceFirstPersonCamera(Transform& cam, Transform& target);
+  void ShowRiderToLens();
   Transform* ThirdPersonAnchor(Transform& fallback) const;
   void RestartManualTimer() { remainingWaitTimeForAutoControl = waitTimeForAutoControl; }
   Routine RefreshGameUIBugfixRoutine();
@@ -114,6 +116,7 @@ class CameraManager : public Component {
   CameraMode mode_ = CameraMode::Menu;
   Ref<Transform> followTarget_;
   Ref<WaterDetectionHandler> waterDetector_;
+  CameraObstruction obstruction_;
   float manualZoom_ = 0;
   float manualHeight_ = 0;
   float manualAngle_ = 0;

@@ -28,6 +28,7 @@ constexpr std::pair<std::string_view, std::string_view> kActions[] = {
     {"right_analog_horizontal", "Camera"},
     {"right_analog_vertical", "Camera"},
     {"siren_toggle", "Siren"},
+    {"flip_vehicle", "Flip the bike"},
 };
 
 // The gamepad layout the desktop reports, in button order.

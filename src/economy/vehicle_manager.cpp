@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bike/bike_control.h"
+#include "bike/bike_recovery.h"
 #include "bike/garage_rider.h"
 #include "bike/siren_handler.h"
 #include "camera/camera_manager.h"
@@ -259,6 +260,14 @@ void VehicleManager::RestoreLastPlayerVelocities() {
 }
 
 void VehicleManager::FlipVehicle() {
+  // Upright on the nearest free lane where the bike is; the level re-entry at the spawn point
+  // only where the map offers no lane.
+  BikeRecovery* recovery = activeBikeControl ? activeBikeControl->GetComponent<BikeRecovery>() : nullptr;
+  if (recovery && recovery->PlaceOnNearestLane()) return;
+  RestartAtSpawn();
+}
+
+void VehicleManager::RestartAtSpawn() {
   GameManager* game = GameManager::Instance;
   if (!game) return;
   game->CleanupLevel();

@@ -79,6 +79,8 @@ class VehicleManager : public Component {
   virtual void OnEnterWorkshop();
   void LoadSelectedRider();
   virtual void FlipVehicle();
+  // The level entered again with the bike at the spawn point.
+  virtual void RestartAtSpawn();
   virtual bool IsActiveVehicleSirenOn();
 
   BikeConfig* BikeAt(int id) const;    // none outside the catalogue

@@ -396,7 +396,7 @@ void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
 }
 
 void GameManager::CarDestroyed() {
-  if (auto* vehicles = VehicleManager::Instance) vehicles->FlipVehicle();
+  if (auto* vehicles = VehicleManager::Instance) vehicles->RestartAtSpawn();
 }
 
 void GameManager::PurchaseMap2() {

@@ -11,9 +11,11 @@
 #include "services/rating_screen_button.h"
 #include "ui/button_handler.h"
 #include "ui/click_lock_manager.h"
+#include "ui/flip_vehicle_button.h"
 #include "ui/ingame_message_manager.h"
 #include "ui/message_popup_manager.h"
 #include "ui/misc_ui_manager.h"
+#include "ui/nitro_gauge.h"
 #include "ui/screen_cycler.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_record.h"
@@ -88,6 +90,8 @@ std::filesystem::path GameScreensFolder() { return eng::ContentFolder() / "ui" /
 void RegisterGameUiComponents() {
   RegisterUiKitComponents();
   ButtonHandler::RegisterLayoutComponent();
+  FlipVehicleButton::RegisterLayoutComponent();
+  NitroGauge::RegisterLayoutComponent();
   ScreenRecord::RegisterLayoutComponent();
   ScreenOptionHighlightHandler::RegisterLayoutComponent();
   DebugActivator::RegisterLayoutComponent();

@@ -77,5 +77,41 @@ TEST_F(BikeFeelTest, SteadyThrottleGripsTheRoadAndTheBrakeBitesAtOnce) {
   EXPECT_LT(metres, 60) << "metres from 60 mph";
 }
 
+// Full lock held at a steady speed: how fast the heading turns and how tight the circle is.
+TEST_F(BikeFeelTest, FullLockAtLowSpeedTurnsTightAndQuick) {
+  struct Case {
+    float mph;
+    float minYawRate;  // degrees per second
+  };
+  for (const Case& c : {Case{12, 36}, Case{25, 25}, Case{45, 16}}) {
+    BikeControl& bike = Ride(0);
+    Seconds(1);
+    Hold(KeyCode::W);
+    for (int i = 0; i < 2000 && bike.Speed < c.mph; ++i) Seconds(kStep);
+    Hold(KeyCode::D);
+    Seconds(0.5f);  // into the turn
+    float turned = 0, mph = 0;
+    int steps = 0;
+    float last = bike.transform().eulerAngles().y;
+    for (; steps < 100; ++steps) {
+      // Throttle only as needed to hold the speed, as a rider does through a bend.
+      Hold(KeyCode::W, bike.Speed < c.mph);
+      Seconds(kStep);
+      const float now = bike.transform().eulerAngles().y;
+      turned += Mathf::DeltaAngle(last, now);
+      last = now;
+      mph += bike.Speed;
+    }
+    Hold(KeyCode::D, false);
+    Hold(KeyCode::W, false);
+    const float seconds = steps * kStep, rate = turned / seconds, speed = mph / steps;
+    const float radius = speed / 2.23694f / (rate * Mathf::Deg2Rad);
+    std::printf("[ figures  ] full lock at %.0f mph: %.0f degrees a second, a circle of %.1f m radius\n", speed, rate,
+                radius);
+    EXPECT_GT(rate, c.minYawRate) << c.mph << " mph";
+    EXPECT_EQ(crashes->crashes, 0);
+  }
+}
+
 }  // namespace
 }  // namespace vandrell::test

@@ -29,8 +29,8 @@ struct CrashRecorder : BikeAnimation {
 
 // Records the level restart a drowned bike asks for instead of rebuilding the level.
 struct VehicleRecorder : VehicleManager {
-  int flips = 0;
-  void FlipVehicle() override { ++flips; }
+  int restarts = 0;
+  void RestartAtSpawn() override { ++restarts; }
 };
 
 // A headless engine stepped at 0.02 s with physics, scripted keys through the game's input

@@ -33,7 +33,8 @@ TEST_F(BikeTest, RidesWithTheKeyboardAcceleratesLeansBrakesAndReverses) {
   EXPECT_GT(bike.transform().forward().x, 0.1f) << "turns right";
   const float lean = std::fabs(Roll(bike));
   EXPECT_GT(lean, 3) << "leans into the turn";
-  const float expectedSteer = bike.Steer * 30 / Mathf::Clamp(bike.Speed / 30, 1.0f, 30.0f);
+  const float lock = bike.BikeSettings.MaxSteerAngle;
+  const float expectedSteer = bike.Steer * lock / Mathf::Clamp(bike.Speed / lock, 1.0f, lock);
   EXPECT_NEAR(bike.Wheels[0].Collider->steerAngle(), expectedSteer, 1.5f);
   EXPECT_LT(std::fabs(bike.Wheels[0].Collider->steerAngle()), 20) << "steering narrows with speed";
   EXPECT_EQ(crashes->crashes, 0);
@@ -171,12 +172,20 @@ TEST_F(BikeTest, WaterCutsTheSpeedAndRestartsTheLevelAfterHalfASecond) {
   ASSERT_TRUE(handler->IsTouchingWater);
   EXPECT_LE(bike.SelfRigidbody->velocity().magnitude(), 5.5f);
   Seconds(0.3f);
-  EXPECT_EQ(vehicles->flips, 0);
+  EXPECT_EQ(vehicles->restarts, 0);
+  GameObject* splash = engine_->scene().Find("SplashSpray");
+  ASSERT_NE(splash, nullptr) << "the splash shows before the restart";
+  ASSERT_NE(splash->GetComponent<ParticleSystem>(), nullptr);
+  const ParticleSystem& spray = *splash->GetComponent<ParticleSystem>();
+  EXPECT_GT(spray.particleCount(), 30);
+  int rising = 0;
+  for (const Particle& drop : spray.particles()) rising += drop.velocity.y > 3 ? 1 : 0;
+  EXPECT_GT(rising, spray.particleCount() / 2) << "thrown up out of the water";
   Seconds(0.3f);
   EXPECT_TRUE(handler->HasScriptTriggered);
-  EXPECT_EQ(vehicles->flips, 1) << "the level restarts once";
+  EXPECT_EQ(vehicles->restarts, 1) << "the level restarts once";
   Seconds(1);
-  EXPECT_EQ(vehicles->flips, 1);
+  EXPECT_EQ(vehicles->restarts, 1);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(BikeTest, RatingsBecomeRiddenValues) {
 
   // Set-up: two physics wheels in the centre plane, only the rear driven, only the front steering.
   ASSERT_EQ(bike.Wheels.size(), 2u);
-  EXPECT_EQ(bike.Wheels[0].MaxSteer, 30);
+  EXPECT_EQ(bike.Wheels[0].MaxSteer, vehicles->activeBikeConfig->maxSteerAngle) << "the catalogue's steering lock";
   EXPECT_EQ(bike.Wheels[1].MaxSteer, 0);
   EXPECT_FALSE(bike.Wheels[0].Drive);
   EXPECT_TRUE(bike.Wheels[1].Drive);

@@ -61,6 +61,8 @@ void Animator::Awake() {
 void Animator::BindBones() {
   bones_.clear();
   boneNames_.clear();
+  bindPose_.clear();
+  RecordBindPose(transform());
   // Every bone any clip moves, with its rest pose as the template built it.
   for (const auto& [name, clip] : controller_->clips) {
     for (const BoneTrack& track : clip.tracks) {
@@ -75,6 +77,24 @@ void Animator::BindBones() {
     }
   }
 }
+
+void Animator::RecordBindPose(Transform& parent) {
+  for (Transform* child : parent.children()) {
+    bindPose_.push_back({*child, child->localPosition(), child->localRotation()});
+    RecordBindPose(*child);
+  }
+}
+
+void Animator::ResetToBindPose() {
+  for (const Bone& bone : bindPose_) {
+    if (Transform* t = bone.transform.get()) {
+      t->SetLocalPosition(bone.restPosition);
+      t->SetLocalRotation(bone.restRotation);
+    }
+  }
+}
+
+void Animator::OnEnable() { ResetToBindPose(); }
 
 int Animator::ParameterIndex(const std::string& name) const {
   if (!controller_) return -1;

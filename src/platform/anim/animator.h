@@ -13,7 +13,7 @@ namespace eng {
 // bool parameters, states with blend trees, cross-fades, and after the pose an inverse-
 // kinematics pass in which components on this object set hand and foot goals
 // (OnAnimatorIK). It runs in the late step; a disabled animator leaves the bones alone, so a
-// ragdoll can own them.
+// ragdoll can own them, and enabling it again puts every bone under it back in its bind pose.
 class Animator : public Component {
  public:
   Animator() = default;
@@ -42,8 +42,12 @@ class Animator : public Component {
 
   // Poses the bones for the given seconds of play; LateUpdate calls it with the frame time.
   void Evaluate(float dt);
+  // Every transform under the animator's object back where it was when the animator bound them,
+  // also those no clip moves (a ragdoll leaves its last pose on all of them).
+  void ResetToBindPose();
 
   void Awake() override;
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:
@@ -66,13 +70,15 @@ class Animator : public Component {
   float Parameter(const std::string& name) const;
   int ParameterIndex(const std::string& name) const;
   void BindBones();
+  void RecordBindPose(Transform& parent);
   void TakeTransitions();
   void Pose(const Playing& playing, std::vector<Quaternion>& out) const;
   void ApplyIK();
 
   AnimatorControllerPtr controller_;
   std::vector<float> values_;
-  std::vector<Bone> bones_;
+  std::vector<Bone> bones_;      // the bones the clips move
+  std::vector<Bone> bindPose_;   // every transform under the object
   std::vector<std::string> boneNames_;
   Playing current_;
   Playing previous_;

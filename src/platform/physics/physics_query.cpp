@@ -16,10 +16,11 @@ WorldImpl* Impl() {
   return world ? &world->impl() : nullptr;
 }
 
-QueryFilter FilterFor(uint32_t mask) {
+QueryFilter FilterFor(uint32_t mask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
   QueryFilter f;
   f.layerMask = mask;
-  f.hitTriggers = Physics::queriesHitTriggers();
+  f.hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers()
+                                                                 : triggers == QueryTriggerInteraction::Collide;
   return f;
 }
 
@@ -69,14 +70,14 @@ struct ClosestSweep : Filtered<btCollisionWorld::ConvexResultCallback> {
 }  // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask) {
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
   WorldImpl* w = Impl();
   const Vector3 dir = direction.normalized();
   if (!w || dir == Vector3::zero || maxDistance <= 0) return false;
   const float length = std::min(maxDistance, 1e7f);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * length);
-  ClosestRay ray(from, to, FilterFor(layerMask));
+  ClosestRay ray(from, to, FilterFor(layerMask, triggers));
   w->world.rayTest(from, to, ray);
   if (!ray.hasHit() || !ray.hit.collider) return false;
   const float distance = ray.m_closestHitFraction * length;
@@ -108,13 +109,13 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
 }
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                         float maxDistance, uint32_t layerMask) {
+                         float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
   WorldImpl* w = Impl();
   const Vector3 dir = direction.normalized();
   if (!w || dir == Vector3::zero || maxDistance <= 0 || radius <= 0) return false;
   const float length = std::min(maxDistance, 1e7f);
   btSphereShape sphere(radius);
-  ClosestSweep sweep(FilterFor(layerMask));
+  ClosestSweep sweep(FilterFor(layerMask, triggers));
   const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
   const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
   w->world.convexSweepTest(&sphere, from, to, sweep);
@@ -123,7 +124,8 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
   return true;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask) {
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
   std::vector<Collider*> result;
   WorldImpl* w = Impl();
   if (!w || radius <= 0) return result;
@@ -131,7 +133,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
   btCollisionObject probeObject;
   probeObject.setCollisionShape(&sphere);
   probeObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  ContactProbe probe(&probeObject, FilterFor(layerMask));
+  ContactProbe probe(&probeObject, FilterFor(layerMask, triggers));
   w->world.contactTest(&probeObject, probe);
   std::sort(probe.found.begin(), probe.found.end(),
             [](const ColliderState* a, const ColliderState* b) { return a->id.Key() < b->id.Key(); });

@@ -8,6 +8,9 @@
 
 namespace eng {
 
+// Whether one query reports trigger colliders: as the project setting says, never, or always.
+enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+
 // Project-wide physics settings and scene queries against the current physics world. Queries
 // see the poses of the last step (and any teleports since).
 class Physics {
@@ -28,17 +31,20 @@ class Physics {
   static constexpr float kInfinity = 1e30f;
 
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance = kInfinity, uint32_t layerMask = kAllLayers);
+                      float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                       uint32_t layerMask = kAllLayers);
   // Every hit along the ray, nearest first.
   static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance = kInfinity, uint32_t layerMask = kAllLayers);
   static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                         float maxDistance = kInfinity, uint32_t layerMask = kAllLayers);
+                         float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Colliders touching or inside the sphere, in a stable order.
   static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
-                                              uint32_t layerMask = kAllLayers);
+                                              uint32_t layerMask = kAllLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 
 // Outlines of colliders (white moving, grey resting or static, light blue kinematic), wheel rays
