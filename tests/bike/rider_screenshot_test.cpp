@@ -56,9 +56,12 @@ TEST_F(RiderScreenshotTest, StandingRidingAndThrownOff) {
   ScriptedInput& keys = *ScriptedInput::Current();
   keys.SetKey(KeyCode::W, true);
   for (int i = 0; i < 1200 && bike.Speed < 55; ++i) engine.StepFrame(1.0f / 60);
+  ASSERT_GE(bike.Speed, 55) << "the bike gets up to speed on the open road";
+  ASSERT_FALSE(bike.Crashed) << "nothing threw the rider on the way";
   keys.SetKey(KeyCode::D, true);
   engine.RunFrames(50, 1.0f / 60);
-  EXPECT_GT(bike.bikeAnimation->SelfAnimator->GetFloat("right"), 0.5f) << "leaning right";
+  EXPECT_GT(bike.bikeAnimation->SelfAnimator->GetFloat("right"), 0.5f)
+      << "leaning right (speed " << bike.Speed << " mph, crashed " << bike.Crashed << ")";
   Shoot(engine, "rider_lean.png");
 
   keys.SetKey(KeyCode::D, false);
