@@ -28,7 +28,7 @@ int WritePosters(const std::string& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   std::string cert, key, settings, posters;
   int port = -1;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -59,4 +59,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+} catch (const eng::DataError& e) {
+  std::fprintf(stderr, "house_ad_server: %s\n", e.what());
+  return 2;
 }

@@ -76,7 +76,7 @@ bool CheckOne(const MapParams& params, const std::string& pngFolder, float scale
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   std::vector<MapParams> maps;
   std::string pngFolder;
   float scale = 0.5f;
@@ -111,4 +111,7 @@ int main(int argc, char** argv) {
   bool allOk = true;
   for (const MapParams& params : maps) allOk = CheckOne(params, pngFolder, scale) && allOk;
   return allOk ? 0 : 1;
+} catch (const eng::DataError& e) {
+  std::fprintf(stderr, "lanecheck: %s\n", e.what());
+  return 2;
 }

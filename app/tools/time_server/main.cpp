@@ -8,7 +8,7 @@
 #include "content/data_reader.h"
 #include "time_server.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   std::string cert, key, settings;
   int port = -1;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -34,4 +34,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+} catch (const eng::DataError& e) {
+  std::fprintf(stderr, "time_server: %s\n", e.what());
+  return 2;
 }

@@ -19,7 +19,7 @@ using templates::Part;
 void ExpectKeys(const DataValue& entry, const std::vector<std::string_view>& allowed, const std::string& where) {
   for (const std::string& key : entry.keys())
     if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-      throw std::runtime_error("workshop.json: " + where + " has an unknown key \"" + key + "\"");
+      throw DataError("workshop.json: " + where + " has an unknown key \"" + key + "\"");
 }
 
 // Each item is a built template and a row in the garage's list.
