@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every content file a program cannot use ends it with "PROGRAM: <message>" and status 2, never
+# Every content or replay file a program cannot use ends it with "PROGRAM: <message>" and status 2, never
 # an abort. Each case copies the content folder, breaks one thing and runs the program on it.
 #   check_bad_content.sh GAME LANECHECK TIME_SERVER CONTENT_DIR
 set -uo pipefail
@@ -56,6 +56,10 @@ expect content_env_missing 2 'vandrell: VANDRELL_CONTENT_DIR /nowhere/content ho
 touch "$work/a_file"
 expect data_env_file 2 "vandrell: VANDRELL_DATA_DIR '$work/a_file' is not a folder" \
   env VANDRELL_DATA_DIR="$work/a_file" "$game" --headless --frames 1 --content-dir "$work/data"
+
+printf 'vandrell-replay 1\nframes\n4294967297 0.016\n' >"$work/narrowed.replay"
+expect replay_count_past_int 2 "vandrell: $work/narrowed.replay:3: whole number out of range: '4294967297'" \
+  "$game" --replay "$work/narrowed.replay" --content-dir "$work/data"
 
 fresh; echo "$zero_lane" >"$work/data/maps/map0_lanes.json"
 expect lanecheck_zero_length_lane 2 'lanecheck: map0_lanes.json: lane 0 on road 0 is shorter than 0.1 m' \
