@@ -81,7 +81,11 @@ std::vector<Bytes> RecordSeeds() {
 void DecodeRecord(const Bytes& bytes) {
   const Nrbf::Document doc = Nrbf::Read(bytes);
   if (doc.root().typeName == "SettingsStore") RecordChecks::Check(RecordSerializer::ToSettings(doc));
-  else RecordChecks::Check(RecordSerializer::ToAnalytics(doc));
+  else {
+    AnalyticsStore progress = RecordSerializer::ToAnalytics(doc);
+    RecordChecks::ResetUnreadCounters(progress);
+    RecordChecks::Check(progress);
+  }
 }
 
 SaveDataManager& Codec() {
