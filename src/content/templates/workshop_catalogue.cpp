@@ -62,7 +62,10 @@ GameObject& BuildUnderglow(Scene& scene, Transform& root, const std::string& nam
 }  // namespace
 
 void BuildWorkshopCatalogue(Scene& scene, VehicleManager& vehicles) {
-  const DataValue data = DataValue::ReadFile(eng::ContentFolder() / "workshop.json");
+  BuildWorkshopCatalogue(scene, vehicles, DataValue::ReadFile(eng::ContentFolder() / "workshop.json"));
+}
+
+void BuildWorkshopCatalogue(Scene& scene, VehicleManager& vehicles, const DataValue& data) {
   ExpectKeys(data, {"paints", "wheels", "underglows"}, "the file");
   GameObject& root = scene.CreateObject("WorkshopTemplates");
   root.SetActive(false);
