@@ -1,8 +1,10 @@
 # Helpers shared by every CMakeLists of the tree.
 
-# Our own code builds with warnings as errors; third-party headers come in as SYSTEM.
+# Our own code builds with warnings as errors; third-party headers come in as SYSTEM. The
+# libFuzzer build (clang) shows clang's further warnings without failing on them.
 function(vandrell_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<NOT:$<BOOL:${VANDRELL_LIBFUZZER}>>:-Werror>
+                                           -Wno-missing-field-initializers)
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt, in name order,
