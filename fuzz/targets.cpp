@@ -217,9 +217,12 @@ std::vector<Bytes> LaneEditSeeds() {
 void BuildWorkshop(const Bytes& bytes) {
   static Engine* engine = new Engine;
   static VehicleManager* vehicles = &engine->scene().CreateObject("Vehicles").AddComponent<VehicleManager>();
+  // Everything built hangs under inactive roots, which Find does not see: each root but the
+  // catalogue's own goes, also after a rejection half way.
   struct Clear {
     ~Clear() {
-      while (GameObject* built = engine->scene().Find("WorkshopTemplates")) engine->scene().DestroyImmediate(built);
+      for (GameObject* root : engine->scene().roots())
+        if (root != &vehicles->gameObject()) engine->scene().DestroyImmediate(root);
     }
   } clear;
   BuildWorkshopCatalogue(engine->scene(), *vehicles, DataValue::Parse(Text(bytes), "workshop.json"));
