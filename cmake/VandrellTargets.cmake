@@ -1,10 +1,11 @@
 # Helpers shared by every CMakeLists of the tree.
 
 # Our own code builds warning-free; third-party headers come in as SYSTEM. CI turns warnings
-# into errors (VANDRELL_WERROR); a packager's build with another compiler only warns.
+# into errors (VANDRELL_WERROR); a packager's build with another compiler only warns, and so does
+# the libFuzzer build (clang), which shows clang's further warnings.
 function(vandrell_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
-  if(VANDRELL_WERROR)
+  if(VANDRELL_WERROR AND NOT VANDRELL_LIBFUZZER)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()

@@ -1,4 +1,6 @@
 // The seeded mutation driver: vandrell_fuzz TARGET [--runs N] [--seed S] [--corpus DIR]...
+// [--save-seeds DIR] (writes the target's seeds and regression cases there, e.g. to start a
+// libFuzzer corpus, and runs nothing)
 // Runs the target's regression cases (fuzz/regressions/TARGET/*) first, then N mutated inputs
 // from its seeds and any corpus folders. An input that crashes the target is written to
 // fuzz-crash-TARGET.bin in the working folder before the process dies.
@@ -75,7 +77,7 @@ bool RunOne(const vandrell::fuzz::Target& target, const Bytes& input) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: vandrell_fuzz TARGET [--runs N] [--seed S] [--corpus DIR]...\ntargets:");
+  std::fprintf(stderr, "usage: vandrell_fuzz TARGET [--runs N] [--seed S] [--corpus DIR]... [--save-seeds DIR]\ntargets:");
   for (const auto& t : vandrell::fuzz::AllTargets()) std::fprintf(stderr, " %s", t.name.c_str());
   std::fprintf(stderr, "\n");
   return 2;
@@ -89,12 +91,14 @@ int main(int argc, char** argv) {
   long runs = 10000;
   uint64_t seed = 1;
   std::vector<std::filesystem::path> corpora;
+  std::filesystem::path saveSeeds;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return Usage();
     if (arg == "--runs") runs = std::atol(argv[++i]);
     else if (arg == "--seed") seed = std::strtoull(argv[++i], nullptr, 10);
     else if (arg == "--corpus") corpora.emplace_back(argv[++i]);
+    else if (arg == "--save-seeds") saveSeeds = argv[++i];
     else return Usage();
   }
   const auto& targets = vandrell::fuzz::AllTargets();
@@ -113,6 +117,16 @@ int main(int argc, char** argv) {
     if (!RunOne(target, input)) return 1;
 
   std::vector<Bytes> pool = target.seeds();
+  if (!saveSeeds.empty()) {
+    pool.insert(pool.end(), regressions.begin(), regressions.end());
+    std::filesystem::create_directories(saveSeeds);
+    for (size_t i = 0; i < pool.size(); ++i) {
+      std::ofstream out(saveSeeds / ("seed-" + std::to_string(i)), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(pool[i].data()), std::streamsize(pool[i].size()));
+    }
+    std::printf("fuzz %s: %zu seeds written to %s\n", name.c_str(), pool.size(), saveSeeds.c_str());
+    return 0;
+  }
   for (const auto& folder : corpora)
     for (Bytes& input : FolderInputs(folder)) pool.push_back(std::move(input));
   pool.insert(pool.end(), regressions.begin(), regressions.end());

@@ -4,15 +4,21 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <unistd.h>
 
 #include "content/data_reader.h"
 #include "ads/ias_catalogue.h"
 #include "ads/ias_manager.h"
+#include "content/maps/city_generator.h"
+#include "content/maps/lane_overrides.h"
 #include "content/maps/map_params.h"
+#include "content/templates/vehicle_templates.h"
 #include "input/button_map.h"
 #include "platform/engine.h"
 #include "platform/input/input_axes.h"
+#include "platform/input/input_replay.h"
 #include "platform/ui/ui_layout.h"
+#include "services/debug_settings.h"
 #include "services/time_answer.h"
 #include "session/growable_buffer.h"
 #include "session/nrbf_reader.h"
@@ -81,7 +87,11 @@ std::vector<Bytes> RecordSeeds() {
 void DecodeRecord(const Bytes& bytes) {
   const Nrbf::Document doc = Nrbf::Read(bytes);
   if (doc.root().typeName == "SettingsStore") RecordChecks::Check(RecordSerializer::ToSettings(doc));
-  else RecordChecks::Check(RecordSerializer::ToAnalytics(doc));
+  else {
+    AnalyticsStore progress = RecordSerializer::ToAnalytics(doc);
+    RecordChecks::ResetUnreadCounters(progress);
+    RecordChecks::Check(progress);
+  }
 }
 
 SaveDataManager& Codec() {
@@ -140,6 +150,103 @@ std::vector<Bytes> HouseAdSeeds() {
           ToBytes("{\"slots\": [" + entry + ", " + entry + R"(, {"slotid": "2b", "active": false, "adurl": "market://details?id=x", "imgurl": "http://x/y.jpg"}]})")};
 }
 
+// Readers that take a file get the input written to a scratch file in a folder of this process,
+// removed at exit.
+std::filesystem::path Scratch(const std::string& name, const Bytes& bytes) {
+  static const struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vandrell-fuzz-" + std::to_string(getpid()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } folder;
+  const std::filesystem::path file = folder.path / name;
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                std::streamsize(bytes.size()));
+  return file;
+}
+
+// A ride read, then its first frames played the way the game polls them.
+void ReadReplay(const Bytes& bytes) {
+  std::string error;
+  std::optional<ReplayFile> replay = ReplayFile::Parse(Text(bytes), "fuzz.replay", error);
+  if (!replay) return;
+  if (replay->frameCount() > ReplayFile::kMaxFrames) std::abort();
+  ReplayInput input(std::move(replay->runs));
+  DeviceState state;
+  for (int i = 0; i < 300; ++i) input.Poll(state);
+}
+
+std::vector<Bytes> ReplaySeeds() {
+  return {FileBytes(ContentData().parent_path() / "tests" / "replay" / "ride_map1.replay"),
+          ToBytes("vandrell-replay 1\nseed 3\nmap 0\nframes\n12 0.0166666675 k W,LeftShift m 640 360\n"
+                  "3 0.02 t 0:b:10:20:1:-1:1;3:e:5:6:0:0:2 x 1:0:-0.75 j 1:5061642058 i c3a920\n1000000 0.016\n")};
+}
+
+// The first city's lanes, which edits are applied to.
+const MapTrafficData& CityTraffic() {
+  static const MapTrafficData traffic = GenerateCity(LoadMapParams(0)).traffic;
+  return traffic;
+}
+
+void ApplyLaneEdits(const Bytes& bytes) {
+  const std::vector<LaneOverride> edits = LoadLaneOverrides(Scratch("map0_lanes.json", bytes));
+  MapTrafficData traffic = CityTraffic();
+  ApplyLaneOverrides(traffic, edits, "map0_lanes.json");
+  for (const LaneOverride& e : edits) {
+    const LaneBezierHandler& lane = traffic.RoadData[size_t(e.road)].Lanes[size_t(e.lane)].Bezier;
+    if (!(lane.CachedLength > 0.0f)) std::abort();  // an applied edit has a length to move along
+  }
+}
+
+std::vector<Bytes> LaneEditSeeds() {
+  const MapTrafficData& traffic = CityTraffic();
+  std::vector<LaneOverride> edits = {CaptureLaneOverride(traffic, 0, 0), CaptureLaneOverride(traffic, 1, 0)};
+  LaneBezierHandler bent = traffic.RoadData[2].Lanes[0].Bezier;
+  bent.AddBezierPoint();
+  bent.AddBezierPoint();
+  edits.push_back({2, 0, bent.StartPoint, bent.EndPoint, bent.BezierPoints});
+  const std::filesystem::path file = Scratch("seed_lanes.json", {});
+  SaveLaneOverrides(file, edits);
+  return {FileBytes(file), ToBytes(R"({"lanes": []})")};
+}
+
+// The workshop's catalogue built into a scene of its own, which is cleared after each input.
+void BuildWorkshop(const Bytes& bytes) {
+  static Engine* engine = new Engine;
+  static VehicleManager* vehicles = &engine->scene().CreateObject("Vehicles").AddComponent<VehicleManager>();
+  // Everything built hangs under inactive roots, which Find does not see: each root but the
+  // catalogue's own goes, also after a rejection half way.
+  struct Clear {
+    ~Clear() {
+      for (GameObject* root : engine->scene().roots())
+        if (root != &vehicles->gameObject()) engine->scene().DestroyImmediate(root);
+    }
+  } clear;
+  BuildWorkshopCatalogue(engine->scene(), *vehicles, DataValue::Parse(Text(bytes), "workshop.json"));
+}
+
+// A house-ad poster as the download and the cache read it: the side limit from the header.
+void DecodePoster(const Bytes& bytes) {
+  Png::Size(bytes);
+  const Image image = Png::Decode(bytes, IAS_Manager::kMaxImageSide);
+  if (image.width > IAS_Manager::kMaxImageSide || image.height > IAS_Manager::kMaxImageSide) std::abort();
+  if (!image.empty() && image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) std::abort();
+}
+
+std::vector<Bytes> PosterSeeds() {
+  std::vector<Bytes> seeds;
+  for (const auto& [width, height] : {std::pair{16, 8}, std::pair{3, 40}}) {
+    Image image{width, height, {}};
+    for (int i = 0; i < width * height; ++i)
+      image.rgba.insert(image.rgba.end(), {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i % 3 * 100), uint8_t(i % 2 ? 255 : 128)});
+    seeds.push_back(Png::Encode(image));
+  }
+  return seeds;
+}
+
 }  // namespace
 
 const std::vector<Target>& AllTargets() {
@@ -168,6 +275,12 @@ const std::vector<Target>& AllTargets() {
        },
        [](const Bytes& b) { TimeAnswer::IsPlausible(TimeAnswer::Parse(Text(b)).timestamp); }},
       {"house_ads", HouseAdSeeds, ReadHouseAdCatalogue},
+      {"replay", ReplaySeeds, ReadReplay},
+      {"lane_edits", LaneEditSeeds, ApplyLaneEdits},
+      {"workshop", [] { return std::vector<Bytes>{FileBytes(ContentData() / "workshop.json")}; }, BuildWorkshop},
+      {"debug_tools", [] { return std::vector<Bytes>{FileBytes(ContentData() / "debug_tools.json")}; },
+       [](const Bytes& b) { LoadDebugSettings(Scratch("debug_tools.json", b)); }},
+      {"poster", PosterSeeds, DecodePoster},
   };
   return targets;
 }

@@ -108,11 +108,12 @@ class OrbitCamera final : public eng::Component {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   Options options;
   if (int status = ParseArguments(argc, argv, options); status >= 0) return status;
 
   if (!options.dataDir.empty()) eng::SetPersistentDataPath(options.dataDir);
+  eng::RequireUsableDataPath();
   if (!options.contentDir.empty()) eng::SetContentFolder(options.contentDir);
   try {
     eng::ContentFolder();
@@ -200,4 +201,8 @@ int main(int argc, char** argv) {
   eng::LogFile::Close();
   if (!options.screenshot.empty() && eng::Png::Read(options.screenshot).empty()) return 1;
   return 0;
+} catch (const eng::DataError& e) {
+  // Content that cannot be used ends the run the way a bad --content-dir does.
+  std::fprintf(stderr, "vandrell: %s\n", e.what());
+  return 2;
 }

@@ -38,8 +38,8 @@ bool SessionRecording::Prepare(eng::FrontEndOptions& frontEnd) {
     frontEnd.mode = eng::FrontEndMode::Headless;
     frontEnd.width = header_.screenWidth;
     frontEnd.height = header_.screenHeight;
-    frontEnd.wrapInput = [frames = replay_->frames](std::unique_ptr<eng::InputBackend>) {
-      return std::make_unique<eng::ReplayInput>(frames);
+    frontEnd.wrapInput = [runs = replay_->runs](std::unique_ptr<eng::InputBackend>) {
+      return std::make_unique<eng::ReplayInput>(runs);
     };
   } else {
     header_.build = eng::BuildId();

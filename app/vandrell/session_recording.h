@@ -25,8 +25,8 @@ class SessionRecording {
   bool Prepare(eng::FrontEndOptions& frontEnd);
   // After the game scene: enters the replay's map and prints the state fingerprints.
   void AddToScene(eng::Engine& engine);
-  int replayFrames() const { return replaying() ? static_cast<int>(replay_->frames.size()) : 0; }
-  float FrameSeconds(int frame) const { return replay_->frames[static_cast<size_t>(frame)].seconds; }
+  int replayFrames() const { return replaying() ? replay_->frameCount() : 0; }
+  float FrameSeconds(int frame) const { return replay_->FrameSeconds(frame); }
   // After the last frame: the final fingerprint (recording or replay), and the save folder
   // removed.
   void Finish();

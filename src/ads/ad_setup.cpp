@@ -45,7 +45,7 @@ AdManager::BannerSizeType ReadBannerType(const DataValue& value) {
   if (name == "BANNER") return T::BANNER;
   if (name == "LEADERBOARD") return T::LEADERBOARD;
   if (name == "MEDIUMRECTANGLE") return T::MEDIUMRECTANGLE;
-  throw std::runtime_error("ads.json: unknown banner size " + name);
+  throw DataError("ads.json: unknown banner size " + name);
 }
 
 AdManager::AdPosition ReadPosition(const DataValue& value) {
@@ -53,7 +53,7 @@ AdManager::AdPosition ReadPosition(const DataValue& value) {
   for (int i = 0; i < 7; ++i) {
     if (value.AsString() == names[i]) return static_cast<AdManager::AdPosition>(i);
   }
-  throw std::runtime_error("ads.json: unknown banner position " + value.AsString());
+  throw DataError("ads.json: unknown banner position " + value.AsString());
 }
 
 SimulatedAdRule ReadRule(const DataValue& r) {

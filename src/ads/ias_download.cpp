@@ -58,7 +58,7 @@ Routine IAS_Manager::DownloadCatalogue() {
   const bool onGooglePlay = CrossPlatformManager::GetActiveStore() == CrossPlatformManager::AndroidStore::GooglePlay;
   for (size_t fileId = 0; fileId < jsonUrls.size(); ++fileId) {
     refreshFile.push_back(!hadCache);
-    HttpRequest request = HttpRequest::Get(ias::ToHttps(jsonUrls[fileId]));
+    HttpRequest request = HttpRequest::Get(ias::ToHttps(jsonUrls[fileId]), HttpRequest::kCatalogueBytes);
     co_await WaitWhile{[&] { return Waiting(request); }};
     if (!request.error().empty()) {
       Report("IAS JSON download error - " + request.error());
@@ -238,9 +238,15 @@ Routine IAS_Manager::PreloadSlot(int jsonFileId, int slot) {
           offset = -1;  // from the beginning again; this advert now downloads
           continue;
         }
-        const std::optional<std::vector<uint8_t>> bytes = Files::ReadAllBytes(*path);
-        Image image = bytes && bytes->size() <= kMaxImageBytes ? Png::Decode(*bytes) : Image{};
-        if (image.empty() || image.width > kMaxImageSide || image.height > kMaxImageSide) {
+        std::optional<std::vector<uint8_t>> bytes = Files::ReadAllBytes(*path);
+        Image image;
+        if (bytes && bytes->size() <= kMaxImageBytes) {
+          ImageDecode decode(std::move(*bytes), kMaxImageSide);
+          co_await WaitWhile{[&] { return !decode.done(); }};
+          image = decode.Take();
+          if (!(advert = FindAdvertByLetter(jsonFileId, slot, *letter))) continue;
+        }
+        if (image.empty()) {
           Report("IAS failed to load cached file - " + cacheName.value() + " is not a readable picture");
           advert->isTextureFileCached = false;
           ScheduleSave();
@@ -261,8 +267,11 @@ Routine IAS_Manager::PreloadSlot(int jsonFileId, int slot) {
           Refuse("IAS image download error - larger than " + std::to_string(kMaxImageBytes) + " bytes");
           co_return;
         }
-        Image image = Png::Decode(bytes);
-        if (image.empty() || image.width > kMaxImageSide || image.height > kMaxImageSide) {
+        ImageDecode decode(bytes, kMaxImageSide);
+        co_await WaitWhile{[&] { return !decode.done(); }};
+        Image image = decode.Take();
+        if (!(advert = FindAdvertByLetter(jsonFileId, slot, *letter))) continue;
+        if (image.empty()) {
           Refuse("IAS image download error - not a readable picture of at most " + std::to_string(kMaxImageSide) +
                  " pixels a side");
           co_return;

@@ -29,7 +29,7 @@ constexpr std::array<Column, 6> kColumns = {{
 }};
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
-  throw std::runtime_error(where + ": " + what);
+  throw DataError(where + ": " + what);
 }
 
 void RequireExactKeys(const DataValue& value, const std::vector<std::string>& expected, const std::string& where) {
@@ -88,11 +88,7 @@ std::vector<ButtonMapping> ParseButtonMap(std::string_view text, std::string sou
 }
 
 std::vector<ButtonMapping> LoadButtonMap(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseButtonMap(text.str(), path.filename().string());
+  return ParseButtonMap(DataValue::ReadFileText(path), path.filename().string());
 }
 
 std::filesystem::path DefaultButtonMapPath() { return eng::ContentFolder() / "button_map.json"; }

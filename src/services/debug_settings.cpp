@@ -12,14 +12,14 @@ namespace {
 void OnlyKeys(const DataValue& value, std::initializer_list<std::string_view> allowed, const std::string& where) {
   for (const std::string& key : value.keys())
     if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-      throw std::runtime_error(where + ": unknown key " + key);
+      throw DataError(where + ": unknown key " + key);
 }
 
 SaltedHash ReadHash(const DataValue& value, const std::string& where) {
   OnlyKeys(value, {"salt", "iterations", "hash"}, where);
   SaltedHash hash{value["salt"].AsString(), value["iterations"].AsInt(1, 10'000'000), value["hash"].AsString()};
   if (hash.saltHex.empty() || hash.iterations < 1 || hash.hashHex.size() != 64)
-    throw std::runtime_error(where + ": a salt, at least one iteration and a 64-digit hash");
+    throw DataError(where + ": a salt, at least one iteration and a 64-digit hash");
   return hash;
 }
 

@@ -17,7 +17,7 @@ void AddStoreAndTimeServices(GameObject& managers, const DataValue& settings) {
   time.timeServerUrl = settings["timeServer"]["baseUrl"].AsString();
   time.timeValidationKey = settings["timeServer"]["validationKey"].AsString();
   if (time.timeValidationKey.size() != 10)
-    throw std::runtime_error("services.json: timeServer.validationKey must have 10 characters");
+    throw DataError("services.json: timeServer.validationKey must have 10 characters");
 }
 
 void AddShareServices(GameObject& managers, const DataValue& settings) {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <set>
 
 namespace vandrell::Nrbf {
 namespace {
@@ -144,11 +145,13 @@ class StreamReader {
       }
       case RecordType::BinaryObjectString: {
         int32_t id = Int32();
+        ClaimId(id);
         Store(id, String());
         return;
       }
       case RecordType::ArraySinglePrimitive: {
         int32_t id = Int32();
+        ClaimId(id);
         int32_t length = Count(kMaxArrayLength, "array length");
         Spend(length);
         auto type = PrimitiveType(Byte());
@@ -161,6 +164,7 @@ class StreamReader {
       case RecordType::ArraySingleObject:
       case RecordType::ArraySingleString: {
         int32_t id = Int32();
+        ClaimId(id);
         int32_t length = Count(kMaxArrayLength, "array length");
         Spend(length);
         Store(id, ObjectSlots(length, 0));
@@ -168,6 +172,7 @@ class StreamReader {
       }
       case RecordType::BinaryArray: {
         int32_t id = Int32();
+        ClaimId(id);
         auto arrayType = BinaryArrayType(Byte());
         int32_t rank = Count(32, "array rank");
         if (rank == 0) Fail("array of rank 0");
@@ -234,12 +239,15 @@ class StreamReader {
   std::pair<int32_t, ClassObject> ClassRecord(RecordType type, int depth) {
     if (depth > kMaxNesting) Fail("objects nested too deep");
     int32_t id = Int32();
-    const ClassMetadata* metadata = nullptr;
+    // Claimed before the members are read: an inner record reusing the id is refused, and the
+    // members are walked through a handle of our own, never a reference into the table.
+    ClaimId(id);
+    std::shared_ptr<const ClassMetadata> metadata;
     if (type == RecordType::ClassWithId) {
       int32_t metadataId = Int32();
       auto found = metadata_.find(metadataId);
       if (found == metadata_.end()) Fail("class record refers to unknown metadata " + std::to_string(metadataId));
-      metadata = &found->second;
+      metadata = found->second;
     } else {
       ClassMetadata fresh;
       fresh.typeName = String();
@@ -249,7 +257,8 @@ class StreamReader {
       for (auto& m : fresh.members) m.type = BinaryType(Byte());
       for (auto& m : fresh.members) AdditionalInfo(m);
       if (type == RecordType::ClassWithMembersAndTypes) Int32();  // library id
-      metadata = &metadata_.insert_or_assign(id, std::move(fresh)).first->second;
+      metadata = std::make_shared<const ClassMetadata>(std::move(fresh));
+      metadata_.emplace(id, metadata);
     }
     Spend(int64_t(metadata->members.size()) + 1);
     ClassObject object;
@@ -270,6 +279,7 @@ class StreamReader {
       case RecordType::MemberPrimitiveTyped: return Primitive(PrimitiveType(Byte()));
       case RecordType::BinaryObjectString: {
         int32_t id = Int32();
+        ClaimId(id);
         std::string text = String();
         Store(id, text);
         return Reference{id};
@@ -288,15 +298,21 @@ class StreamReader {
     }
   }
 
+  // Every object id (and so every metadata id) is used once in a record set.
+  void ClaimId(int32_t id) {
+    if (!claimedIds_.insert(id).second) Fail("object id " + std::to_string(id) + " used twice");
+  }
+
   void Store(int32_t id, Object object) {
     Spend(1);
-    if (!doc_->objects.emplace(id, std::move(object)).second) Fail("object id " + std::to_string(id) + " used twice");
+    doc_->objects.emplace(id, std::move(object));
   }
 
   std::span<const uint8_t> bytes_;
   size_t pos_ = 0;
   Document* doc_ = nullptr;
-  std::map<int32_t, ClassMetadata> metadata_;
+  std::map<int32_t, std::shared_ptr<const ClassMetadata>> metadata_;
+  std::set<int32_t> claimedIds_;
   int64_t valuesLeft_ = kValueBudget;
 };
 

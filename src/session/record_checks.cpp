@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "session/nrbf_format.h"
 
@@ -34,14 +35,30 @@ void Check(const SettingsStore& record) {
     OutOfRange("ControlMethod", std::to_string(method));
 }
 
+std::vector<std::string> ResetUnreadCounters(AnalyticsStore& a) {
+  const AnalyticsStore defaults;
+  const std::tuple<std::string_view, int AnalyticsStore::*> unread[] = {
+      {"TotalPlays", &AnalyticsStore::TotalPlays},
+      {"TotalLaunches", &AnalyticsStore::TotalLaunches},
+      {"TotalCompleted", &AnalyticsStore::TotalCompleted},
+      {"TotalFailed", &AnalyticsStore::TotalFailed},
+      {"TotalSkipped", &AnalyticsStore::TotalSkipped},
+      {"TotalRetries", &AnalyticsStore::TotalRetries},
+      {"LastSelectedVehicleID", &AnalyticsStore::LastSelectedVehicleID},
+      {"TotalLevelsUnlocked", &AnalyticsStore::TotalLevelsUnlocked}};
+  std::vector<std::string> lines;
+  for (const auto& [field, member] : unread) {
+    if (a.*member >= 0) continue;
+    lines.push_back("Stored field " + std::string(field) + " held " + std::to_string(a.*member) +
+                    ", which is out of range; it is set back to " + std::to_string(defaults.*member));
+    a.*member = defaults.*member;
+  }
+  return lines;
+}
+
 void Check(const AnalyticsStore& a) {
   const std::pair<std::string_view, int> counts[] = {
-      {"TotalPlays", a.TotalPlays},         {"TotalLaunches", a.TotalLaunches},
-      {"TotalCompleted", a.TotalCompleted}, {"TotalFailed", a.TotalFailed},
-      {"TotalSkipped", a.TotalSkipped},     {"TotalRetries", a.TotalRetries},
-      {"LastSelectedVehicleID", a.LastSelectedVehicleID}, {"TotalLevelsUnlocked", a.TotalLevelsUnlocked},
-      {"PlayerCash", a.PlayerCash},         {"LastUsedVehicleId", a.LastUsedVehicleId},
-      {"LastUsedRiderId", a.LastUsedRiderId}};
+      {"PlayerCash", a.PlayerCash}, {"LastUsedVehicleId", a.LastUsedVehicleId}, {"LastUsedRiderId", a.LastUsedRiderId}};
   for (const auto& [field, value] : counts) AtLeast(field, value, 0);
   // -1 means "never" for the times and the uptime.
   AtLeast("LastSessionTimestamp", a.LastSessionTimestamp, -1);

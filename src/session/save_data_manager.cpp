@@ -208,6 +208,7 @@ AnalyticsStore SaveDataManager::DecryptString(std::string_view LoadedRawData, co
   std::vector<uint8_t> bytes = SaveText::Decode(LoadedRawData, EncryptionKey, IterationLimit);
   if (bytes.empty()) return DefaultReturnVal;
   AnalyticsStore record = RecordSerializer::ToAnalytics(Nrbf::Read(bytes));
+  for (const std::string& line : RecordChecks::ResetUnreadCounters(record)) Log::Warning(line);
   RecordChecks::Check(record);
   return record;
 }

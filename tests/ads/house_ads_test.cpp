@@ -136,6 +136,8 @@ TEST_F(HouseAdsTest, EveryDownloadAbortKeepsTheCatalogueInUse) {
        "IAS failed to parse slot int from 'b'"},
       {R"({"slots": [{"slotid": "1ab"}]})", 200, "IAS failed to parse slot char from '1ab'"},
       {oversized, 200, "IAS JSON download error! Catalogue larger than"},
+      // Past the catalogue's own transfer cap the download stops before the body is all in.
+      {std::string(2 * HttpRequest::kCatalogueBytes, ' '), 200, "IAS JSON download error - Response larger than 1048576 bytes"},
       {std::string(100000, '['), 200, "IAS JSON data invalid - nested deeper than"},
   };
   for (const Abort& abort : aborts) {

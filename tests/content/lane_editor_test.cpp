@@ -61,6 +61,11 @@ TEST_F(LaneEdits, BadEditsFailTheLoadNamingTheFile) {
        "at most 2 control points"},
       {R"({"lanes": [{"road": 99999, "lane": 0, "start": [0, 0, 0], "end": [0, 0, 0], "controlPoints": []}]})",
        "map0_lanes.json: no lane 0 on road 99999"},
+      {R"({"lanes": [{"road": 0, "lane": 1, "start": [5, 0, 5], "end": [5, 0, 5], "controlPoints": []}]})",
+       "map0_lanes.json: lane 1 on road 0 is shorter than 0.1 m"},
+      {R"({"lanes": [{"road": 2, "lane": 0, "start": [5, 0, 5], "end": [5, 0, 5],
+           "controlPoints": [[5, 0, 5], [5, 0, 5]]}]})",
+       "map0_lanes.json: lane 0 on road 2 is shorter than 0.1 m"},
       {R"({"lanes": [{"lane": 0}]})", "road"},
   };
   for (const auto& c : cases) {

@@ -75,11 +75,13 @@ TEST(ReplayFile, WrittenFramesReadBackExactlyWithRunsMerged) {
   EXPECT_EQ(read->header.clock, 1798761600);
   EXPECT_EQ(read->header.screenWidth, 1920);
   EXPECT_EQ(read->header.map, 1);
-  ASSERT_EQ(read->frames.size(), 5u);
-  EXPECT_EQ(read->frames[2].seconds, 1.0f / 60);
-  EXPECT_EQ(read->frames[3].seconds, 0.0173f);
-  ExpectSame(read->frames[3].state, Busy());
-  ExpectSame(read->frames[4].state, DeviceState{});
+  ASSERT_EQ(read->runs.size(), 3u);
+  EXPECT_EQ(read->frameCount(), 5);
+  EXPECT_EQ(read->FrameSeconds(2), 1.0f / 60);
+  EXPECT_EQ(read->FrameSeconds(3), 0.0173f);
+  EXPECT_EQ(read->FrameSeconds(5), 0.0f);
+  ExpectSame(read->runs[1].State(), Busy());
+  ExpectSame(read->runs[2].State(), DeviceState{});
   fs::remove(file);
 }
 
@@ -97,6 +99,9 @@ TEST(ReplayFile, DamagedFilesSayWhereAndWhat) {
       {"vandrell-replay 1\nframes\n5 0.016 t 0:z:1:2:0:0:1\n", "bad touch"},
       {"vandrell-replay 1\nframes\n5 0.016 x 9:0:1\n", "bad controller axis"},
       {"vandrell-replay 1\nframes\n5 0.016 m 1\n", "field 'm' lacks its value"},
+      // Once narrowed to int this played as one frame.
+      {"vandrell-replay 1\nframes\n4294967297 0.016\n", ":3: whole number out of range: '4294967297'"},
+      {"vandrell-replay 1\nframes\n5 0.016 t 4294967296:b:1:2:0:0:1\n", "whole number out of range"},
   };
   const fs::path file = Scratch("damaged");
   for (const auto& c : cases) {
@@ -111,13 +116,33 @@ TEST(ReplayFile, DamagedFilesSayWhereAndWhat) {
   EXPECT_NE(error.find("cannot be read"), std::string::npos);
 }
 
+// A few bytes may ask for a million frames a line: they stay runs, and the whole is capped.
+TEST(ReplayFile, LongRunsStayRunsAndTheTotalIsCapped) {
+  const fs::path file = Scratch("long");
+  std::string body = "vandrell-replay 1\nframes\n";
+  for (int i = 0; i < 5; ++i) body += "1000000 0.016 k W,A\n";
+  std::ofstream(file) << body << "184000 0.02\n";
+  std::string error;
+  const std::optional<ReplayFile> read = ReplayFile::Read(file.string(), error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->runs.size(), 6u);
+  EXPECT_EQ(read->frameCount(), ReplayFile::kMaxFrames);
+  EXPECT_EQ(read->FrameSeconds(4'999'999), 0.016f);
+  EXPECT_EQ(read->FrameSeconds(5'000'000), 0.02f);
+
+  std::ofstream(file, std::ios::app) << "1 0.02\n";
+  EXPECT_FALSE(ReplayFile::Read(file.string(), error));
+  EXPECT_NE(error.find(":9: more than 5184000 frames in all"), std::string::npos) << error;
+  fs::remove(file);
+}
+
 TEST(ReplayFile, PlaybackGivesOneFramePerPollThenNothing) {
-  DeviceState held;
-  held.keys.set(static_cast<size_t>(KeyCode::A));
-  ReplayInput replay({{0.02f, held}, {0.02f, DeviceState{}}});
+  ReplayInput replay({{0, 2, 0.02f, " k A"}, {2, 1, 0.02f, ""}});
   DeviceState state;
-  replay.Poll(state);
-  EXPECT_TRUE(state.keys[static_cast<size_t>(KeyCode::A)]);
+  for (int i = 0; i < 2; ++i) {
+    replay.Poll(state);
+    EXPECT_TRUE(state.keys[static_cast<size_t>(KeyCode::A)]) << i;
+  }
   replay.Poll(state);
   EXPECT_FALSE(state.keys.any());
   state.keys.set(1);

@@ -52,6 +52,9 @@ class PhotoTest : public ::testing::Test {
   void TearDown() override {
     Log::RemoveListener(logListener_);
     engine.Shutdown();
+    // Ad work posted at the shutdown holds adverts of the simulated network: dropped while the
+    // network stands, not at exit after it is gone.
+    MainThreadDispatcher::Clear();
     SetHelperLibrary(nullptr);
     JarLoader::Reset();
     PlayerPrefs::Close();

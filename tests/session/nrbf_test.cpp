@@ -174,7 +174,8 @@ TEST(NrbfTest, DamagedStreamsAreRejectedWithTheirOffset) {
 std::vector<uint8_t> StreamWith(std::vector<uint8_t> records) {
   std::vector<uint8_t> bytes = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
                                 0x0C, 2, 0, 0, 0, 1, 'L'};
-  bytes.insert(bytes.end(), records.begin(), records.end());
+  // Byte by byte: GCC 12 warns falsely about a range insert into this vector.
+  for (uint8_t b : records) bytes.push_back(b);
   bytes.push_back(0x0B);
   return bytes;
 }
@@ -251,6 +252,33 @@ TEST(NrbfTest, CheapRecordsThatAskForHugeGraphsAreRefused) {
     } catch (const Nrbf::FormatError& e) {
       EXPECT_NE(std::string(e.what()).find("at byte"), std::string::npos) << e.what();
     }
+  }
+}
+
+// A class record whose member is a class record in place under the same id: the inner one is
+// refused where its id stands, before it can replace the member list the outer one is walking.
+TEST(NrbfTest, AnObjectIdUsedAgainInsideItsOwnRecordIsRefusedAtOnce) {
+  std::vector<uint8_t> r;
+  auto put = [&](std::initializer_list<int> list) {
+    for (int b : list) r.push_back(uint8_t(b));
+  };
+  put({0x05});
+  AppendInt32(r, 1);
+  put({1, 'A'});
+  AppendInt32(r, 2);
+  put({1, 'm', 1, 'n', 2, 0, 8});  // m: object, n: Int32
+  AppendInt32(r, 2);
+  put({0x05});  // m: a class record in place, id 1 again, no members
+  AppendInt32(r, 1);
+  put({1, 'B'});
+  AppendInt32(r, 0);
+  AppendInt32(r, 2);
+  AppendInt32(r, 7);  // n
+  try {
+    Nrbf::Read(StreamWith(r));
+    FAIL() << "read";
+  } catch (const Nrbf::FormatError& e) {
+    EXPECT_STREQ(e.what(), "MS-NRBF stream invalid at byte 51: object id 1 used twice");
   }
 }
 

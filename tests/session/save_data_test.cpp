@@ -217,6 +217,27 @@ TEST_F(SaveDataTest, ControlMethodOutOfRangeResetsTheSettings) {
   EXPECT_EQ(save.PlayerSettings, SettingsStore());
 }
 
+// Counters the game never reads: one out of range goes back to its default, logged, and the
+// player's progress stays.
+TEST_F(SaveDataTest, AnOddCounterTheGameNeverReadsCostsNoProgress) {
+  AnalyticsStore stored;
+  stored.HasMergedBackToSaveDataManager = true;
+  stored.PlayerCash = 4321;
+  stored.TotalPlays = 9;
+  stored.TotalCompleted = -5;
+  stored.TotalSkipped = std::numeric_limits<int>::min();
+  stored.TotalLevelsUnlocked = -1;
+  SaveDataManager& save = LoadAfterStoring(stored);
+  EXPECT_EQ(save.PlayerAnalytics.PlayerCash, 4321);
+  EXPECT_EQ(save.PlayerAnalytics.TotalPlays, 9);
+  EXPECT_EQ(save.PlayerAnalytics.TotalCompleted, 0);
+  EXPECT_EQ(save.PlayerAnalytics.TotalSkipped, 0);
+  EXPECT_EQ(save.PlayerAnalytics.TotalLevelsUnlocked, 1);
+  EXPECT_TRUE(Logged(errors_, "Stored field TotalCompleted held -5, which is out of range; it is set back to 0"));
+  EXPECT_TRUE(Logged(errors_, "Stored field TotalSkipped held -2147483648"));
+  EXPECT_TRUE(PlayerPrefs::GetString(SaveDataManager::BackupKey(SaveDataTypes::SavedData_Analytics)).empty());
+}
+
 // Stands in the popup and keeps the messages shown.
 class RecordingPopup : public MessagePopupManager {
  public:

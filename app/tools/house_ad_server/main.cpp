@@ -27,7 +27,7 @@ int WritePosters(const std::string& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   eng::CommandLine line("house_ad_server", "The house-ad server of our made-up games on 127.0.0.1.");
   vandrell::ServerCommandLine server;
   server.AddTo(line);
@@ -53,4 +53,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+} catch (const eng::DataError& e) {
+  std::fprintf(stderr, "house_ad_server: %s\n", e.what());
+  return 2;
 }

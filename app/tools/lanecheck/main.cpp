@@ -71,7 +71,7 @@ bool CheckOne(const MapParams& params, const std::string& pngFolder, float scale
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   eng::CommandLine line("lanecheck", "Checks the lane networks of the generated cities and draws them from above.");
   std::vector<int> mapIds;
   std::vector<std::string> paramFiles;
@@ -97,4 +97,7 @@ int main(int argc, char** argv) {
   bool allOk = true;
   for (const MapParams& params : maps) allOk = CheckOne(params, pngFolder, scale) && allOk;
   return allOk ? 0 : 1;
+} catch (const eng::DataError& e) {
+  std::fprintf(stderr, "lanecheck: %s\n", e.what());
+  return 2;
 }

@@ -7,7 +7,7 @@
 #include "../loopback_https/server_command_line.h"
 #include "time_server.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   eng::CommandLine line("time_server", "The game's trusted-time server on 127.0.0.1.");
   vandrell::ServerCommandLine server;
   server.AddTo(line);
@@ -32,4 +32,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+} catch (const eng::DataError& e) {
+  std::fprintf(stderr, "time_server: %s\n", e.what());
+  return 2;
 }

@@ -11,7 +11,7 @@ namespace vandrell {
 namespace {
 
 Vector3 ReadPoint(const DataValue& v) {
-  if (v.size() != 3) throw std::runtime_error("a point is three numbers [x, y, z]");
+  if (v.size() != 3) throw DataError("a point is three numbers [x, y, z]");
   // Far beyond any map (the largest city is about 1.5 km across), but finite: a point out
   // there only makes a lane the checker refuses.
   constexpr float kReach = 1e7f;
@@ -47,11 +47,10 @@ std::vector<LaneOverride> LoadLaneOverrides(const std::filesystem::path& file) {
       edit.start = ReadPoint(entry["start"]);
       edit.end = ReadPoint(entry["end"]);
       const DataValue& controls = entry["controlPoints"];
-      if (controls.size() > 2) throw std::runtime_error("at most 2 control points");
+      if (controls.size() > 2) throw DataError("at most 2 control points");
       for (size_t c = 0; c < controls.size(); ++c) edit.controlPoints.push_back(ReadPoint(controls[c]));
     } catch (const std::runtime_error& e) {
-      throw std::runtime_error(file.filename().string() + ": lanes[" + std::to_string(i) +
-                               "]: " + e.what());
+      throw DataError(file.filename().string() + ": lanes[" + std::to_string(i) + "]: " + e.what());
     }
     edits.push_back(std::move(edit));
   }
@@ -80,14 +79,20 @@ void ApplyLaneOverrides(MapTrafficData& traffic, const std::vector<LaneOverride>
   for (const LaneOverride& e : edits) {
     if (e.road < 0 || e.road >= static_cast<int>(traffic.RoadData.size()) || e.lane < 0 ||
         e.lane >= static_cast<int>(traffic.RoadData[e.road].Lanes.size())) {
-      throw std::runtime_error(source + ": no lane " + std::to_string(e.lane) + " on road " +
-                               std::to_string(e.road));
+      throw DataError(source + ": no lane " + std::to_string(e.lane) + " on road " + std::to_string(e.road));
     }
     LaneBezierHandler& b = traffic.RoadData[e.road].Lanes[e.lane].Bezier;
     b.StartPoint = e.start;
     b.EndPoint = e.end;
     b.BezierPoints = e.controlPoints;
     b.Rebake();
+    // Traffic moves along a lane by distance over length: a lane of no length puts its cars
+    // at NaN.
+    constexpr float kMinLength = 0.1f;  // metres
+    if (!(b.CachedLength >= kMinLength)) {
+      throw DataError(source + ": lane " + std::to_string(e.lane) + " on road " + std::to_string(e.road) +
+                      " is shorter than 0.1 m (its points lie on one spot)");
+    }
   }
 }
 

@@ -21,14 +21,15 @@ struct LaneOverride {
 // data/maps/map<id>_lanes.json beside the map's parameters.
 std::filesystem::path LaneOverridesFile(const std::filesystem::path& paramsFile);
 
-// The file's edits; none when it does not exist. Throws std::runtime_error naming the file and
+// The file's edits; none when it does not exist. Throws DataError naming the file and
 // the key on a malformed entry.
 std::vector<LaneOverride> LoadLaneOverrides(const std::filesystem::path& file);
 // False when the file could not be written.
 bool SaveLaneOverrides(const std::filesystem::path& file, const std::vector<LaneOverride>& edits);
 
 // Puts each edit's geometry on its lane and bakes the lane's length and directions again.
-// Throws std::runtime_error naming `source` when an edit names a lane the network lacks.
+// Throws DataError naming `source` and the lane when an edit names a lane the network lacks
+// or leaves one without length.
 void ApplyLaneOverrides(MapTrafficData& traffic, const std::vector<LaneOverride>& edits,
                         const std::string& source);
 

@@ -23,7 +23,7 @@ LookData LoadLook(const std::string& name) {
                                       "fogStart", "fogEnd", "skyTop", "skyHorizon"};
   for (const std::string& key : v.keys()) {
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-      throw std::runtime_error("looks.json: unknown key \"" + key + "\" in \"" + name + "\"");
+      throw DataError("looks.json: unknown key \"" + key + "\" in \"" + name + "\"");
   }
   LookData look;
   const DataValue& e = v["sunEuler"];

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <cstdint>
+
 #include "content/maps/city_mesh_parts.h"
 #include "content/maps/city_meshes.h"
 #include "content/maps/city_palette.h"
@@ -18,6 +21,13 @@ constexpr float kFooting = 1.0f;      // metres a building reaches below its low
 constexpr float kCornice = 0.45f;     // metres high, overhanging the walls by half that
 constexpr float kGlassTower = 30.0f;  // metres; taller buildings are mostly curtain walls
 
+// The whole part of a coordinate as hash bits, wrapping below zero as two's complement; a float
+// past the integer range (or not a number) has no whole part to take and counts as zero.
+uint32_t HashBits(float coordinate) {
+  if (!(std::fabs(coordinate) < 1e9f)) return 0;
+  return static_cast<uint32_t>(static_cast<int64_t>(coordinate));
+}
+
 // A look per building, steady for its footprint, flavoured by its district.
 Surface FacadeStyle(const Building& building) {
   static constexpr Surface kByDistrict[][3] = {
@@ -26,8 +36,8 @@ Surface FacadeStyle(const Building& building) {
       {Surface::Stone, Surface::Plaster, Surface::Plaster},
       {Surface::Plaster, Surface::Brick, Surface::Glass},
   };
-  const uint32_t h = static_cast<uint32_t>(building.footprint.xMin * 7.0f) * 73856093u ^
-                     static_cast<uint32_t>(building.footprint.zMin * 7.0f) * 19349663u;
+  const uint32_t h = HashBits(building.footprint.xMin * 7.0f) * 73856093u ^
+                     HashBits(building.footprint.zMin * 7.0f) * 19349663u;
   if (building.height > kGlassTower && h % 3 != 0) return Surface::Glass;
   return kByDistrict[building.district % 4][h % 3];
 }

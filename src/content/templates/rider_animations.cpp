@@ -13,7 +13,7 @@ void OnlyKeys(const DataValue& object, std::initializer_list<std::string_view> a
   for (const std::string& key : object.keys()) {
     bool known = false;
     for (std::string_view a : allowed) known = known || key == a;
-    if (!known) throw std::runtime_error(where + ": unknown key " + key);
+    if (!known) throw DataError(where + ": unknown key " + key);
   }
 }
 
@@ -22,7 +22,7 @@ AvatarIKGoal GoalOf(const std::string& name) {
   if (name == "RightFoot") return AvatarIKGoal::RightFoot;
   if (name == "LeftHand") return AvatarIKGoal::LeftHand;
   if (name == "RightHand") return AvatarIKGoal::RightHand;
-  throw std::runtime_error("rider animations: unknown IK goal " + name);
+  throw DataError("rider animations: unknown IK goal " + name);
 }
 
 AnimatorCondition::Mode ModeOf(const std::string& name) {
@@ -30,7 +30,7 @@ AnimatorCondition::Mode ModeOf(const std::string& name) {
   if (name == "less") return AnimatorCondition::Mode::Less;
   if (name == "if") return AnimatorCondition::Mode::If;
   if (name == "ifNot") return AnimatorCondition::Mode::IfNot;
-  throw std::runtime_error("rider animations: unknown condition " + name);
+  throw DataError("rider animations: unknown condition " + name);
 }
 
 AnimationClip ReadClip(const std::string& name, const DataValue& d) {
@@ -81,7 +81,7 @@ AnimatorControllerPtr LoadRiderAnimations(const std::filesystem::path& file) {
   for (size_t i = 0; i < parameters.size(); ++i) {
     const DataValue& p = parameters[i];
     const std::string& type = p["type"].AsString();
-    if (type != "float" && type != "bool") throw std::runtime_error("rider animations: unknown parameter type " + type);
+    if (type != "float" && type != "bool") throw DataError("rider animations: unknown parameter type " + type);
     c->parameters.push_back({p["name"].AsString(),
                              type == "bool" ? AnimatorParameterType::Bool : AnimatorParameterType::Float,
                              p["default"].AsFloat(-1e6f, 1e6f)});
@@ -109,7 +109,7 @@ AnimatorControllerPtr LoadRiderAnimations(const std::filesystem::path& file) {
   }
   c->defaultState = d["default"].AsString();
   if (const std::string missing = c->Check(); !missing.empty())
-    throw std::runtime_error(file.filename().string() + ": undefined" + missing);
+    throw DataError(file.filename().string() + ": undefined" + missing);
   return c;
 }
 

@@ -12,6 +12,8 @@ namespace vandrell {
 void BuildVehicleCatalogue(Scene& scene, VehicleManager& vehicles);
 // The workshop's paints, wheel sets and underglows from data/workshop.json.
 void BuildWorkshopCatalogue(Scene& scene, VehicleManager& vehicles);
+// The same from workshop.json's contents already read.
+void BuildWorkshopCatalogue(Scene& scene, VehicleManager& vehicles, const DataValue& data);
 
 namespace templates {
 

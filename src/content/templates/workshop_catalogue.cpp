@@ -20,7 +20,7 @@ using templates::Part;
 void ExpectKeys(const DataValue& entry, const std::vector<std::string_view>& allowed, const std::string& where) {
   for (const std::string& key : entry.keys())
     if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-      throw std::runtime_error("workshop.json: " + where + " has an unknown key \"" + key + "\"");
+      throw DataError("workshop.json: " + where + " has an unknown key \"" + key + "\"");
 }
 
 // Each item is a built template and a row in the garage's list.
@@ -104,7 +104,10 @@ GameObject& BuildUnderglow(Scene& scene, Transform& root, const std::string& nam
 }  // namespace
 
 void BuildWorkshopCatalogue(Scene& scene, VehicleManager& vehicles) {
-  const DataValue data = DataValue::ReadFile(eng::ContentFolder() / "workshop.json");
+  BuildWorkshopCatalogue(scene, vehicles, DataValue::ReadFile(eng::ContentFolder() / "workshop.json"));
+}
+
+void BuildWorkshopCatalogue(Scene& scene, VehicleManager& vehicles, const DataValue& data) {
   ExpectKeys(data, {"paints", "wheels", "underglows"}, "the file");
   GameObject& root = scene.CreateObject("WorkshopTemplates");
   root.SetActive(false);

@@ -20,7 +20,7 @@ KeyCode KeyFrom(const DataValue& entry, const char* field) {
   const std::string& name = entry[field].AsString();
   if (name.empty()) return KeyCode::None;
   std::optional<KeyCode> code = KeyCodeFromName(name);
-  if (!code) throw std::runtime_error("unknown key \"" + name + "\" in " + field);
+  if (!code) throw DataError("unknown key \"" + name + "\" in " + field);
   return *code;
 }
 
@@ -35,13 +35,13 @@ AxisDefinition ParseEntry(const DataValue& entry) {
     d.type = type == "mouse" ? AxisType::Mouse : AxisType::JoystickAxis;
     allowed.insert(kAxisKeys.begin(), kAxisKeys.end());
   } else {
-    throw std::runtime_error("unknown axis type \"" + type + "\"");
+    throw DataError("unknown axis type \"" + type + "\"");
   }
   for (const std::string& key : allowed) {
-    if (!entry.Has(key)) throw std::runtime_error("missing key \"" + key + "\"");
+    if (!entry.Has(key)) throw DataError("missing key \"" + key + "\"");
   }
   for (const std::string& key : entry.keys()) {
-    if (!allowed.count(key)) throw std::runtime_error("unknown key \"" + key + "\"");
+    if (!allowed.count(key)) throw DataError("unknown key \"" + key + "\"");
   }
   d.name = entry["name"].AsString();
   d.sensitivity = entry["sensitivity"].AsFloat(0, 1000);
@@ -81,11 +81,13 @@ AxisLoadResult ParseAxisDefinitions(const std::string& jsonText) {
 }
 
 AxisLoadResult LoadAxisDefinitions(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) return {{}, "input axes: cannot read " + path};
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseAxisDefinitions(text.str());
+  std::string text;
+  try {
+    text = DataValue::ReadFileText(path);
+  } catch (const DataError& e) {
+    return {{}, std::string("input axes: ") + e.what()};
+  }
+  return ParseAxisDefinitions(text);
 }
 
 AxisValue StepAxis(const AxisDefinition& d, float previous, const AxisInput& input, float dt) {

@@ -1,7 +1,10 @@
 #include "platform/input/input_replay.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/core/time.h"
@@ -35,10 +38,12 @@ float ParseFloat(const std::string& text) {
 }
 
 int ParseInt(const std::string& text) {
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0') throw std::runtime_error("not a whole number: '" + text + "'");
-  return static_cast<int>(v);
+  int v = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (error == std::errc::result_out_of_range) throw std::runtime_error("whole number out of range: '" + text + "'");
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    throw std::runtime_error("not a whole number: '" + text + "'");
+  return v;
 }
 
 std::string Fields(const DeviceState& s) {
@@ -182,13 +187,46 @@ DeviceState ParseFields(std::istringstream& in) {
 
 }  // namespace
 
+DeviceState ReplayRun::State() const {
+  std::istringstream in(fields);
+  return ParseFields(in);
+}
+
+int ReplayFile::frameCount() const {
+  return runs.empty() ? 0 : static_cast<int>(runs.back().firstFrame + runs.back().frames);
+}
+
+float ReplayFile::FrameSeconds(int frame) const {
+  auto after = std::upper_bound(runs.begin(), runs.end(), int64_t(frame),
+                                [](int64_t f, const ReplayRun& run) { return f < run.firstFrame; });
+  if (after == runs.begin()) return 0.0f;
+  const ReplayRun& run = *std::prev(after);
+  return frame < run.firstFrame + run.frames ? run.seconds : 0.0f;
+}
+
 std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(path, sizeError);
+  std::ifstream in(path, std::ios::binary);
+  if (sizeError || !in) {
     error = path + ": cannot be read";
     return std::nullopt;
   }
+  if (size > kMaxFileBytes) {
+    error = path + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+            " a replay may hold";
+    return std::nullopt;
+  }
+  std::string text(size_t(size), '\0');
+  in.read(text.data(), std::streamsize(size));
+  text.resize(size_t(in.gcount()));
+  return Parse(text, path, error);
+}
+
+std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::string& path, std::string& error) {
+  std::istringstream in(text);
   ReplayFile file;
+  int64_t frameTotal = 0;
   std::string line;
   int lineNumber = 0;
   bool inFrames = false;
@@ -227,8 +265,14 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string&
       const float dt = ParseFloat(seconds);
       if (n < 1 || n > 1'000'000 || !(dt >= 0.0f && dt <= 10.0f))
         throw std::runtime_error("frame count or seconds out of range");
-      const DeviceState state = ParseFields(words);
-      for (int i = 0; i < n; ++i) file.frames.push_back({dt, state});
+      if (frameTotal + n > kMaxFrames)
+        throw std::runtime_error("more than " + std::to_string(kMaxFrames) + " frames in all");
+      // Checked now, kept as text: the run is read again as it plays.
+      ReplayRun run{frameTotal, n, dt, {}};
+      std::getline(words, run.fields);
+      run.State();
+      file.runs.push_back(std::move(run));
+      frameTotal += n;
     }
     if (!inFrames) throw std::runtime_error("no 'frames' line");
   } catch (const std::runtime_error& e) {
@@ -274,10 +318,15 @@ void RecordingInput::Poll(DeviceState& state) {
 }
 
 void ReplayInput::Poll(DeviceState& state) {
-  if (next_ < frames_.size()) {
-    state = frames_[next_++].state;
-  } else {
+  if (run_ >= runs_.size()) {
     state = DeviceState{};
+    return;
+  }
+  if (playedInRun_ == 0) current_ = runs_[run_].State();
+  state = current_;
+  if (++playedInRun_ == runs_[run_].frames) {
+    ++run_;
+    playedInRun_ = 0;
   }
 }
 

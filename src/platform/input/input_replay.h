@@ -25,17 +25,31 @@ struct ReplayHeader {
   int map = -1;              // a map to enter straight away, or -1 to start at the menus
 };
 
-struct ReplayFrame {
-  float seconds = 0;  // the frame's real time
-  DeviceState state;
+// One line of the file: a run of identical frames. The fields stay text (a parsed state is
+// over a kilobyte) and are read again when the run plays; they were checked when the file was.
+struct ReplayRun {
+  int64_t firstFrame = 0;
+  int frames = 1;
+  float seconds = 0;   // each frame's real time
+  std::string fields;  // the line after its count and seconds
+
+  DeviceState State() const;
 };
 
 // Reads a whole replay; nullopt with `error` set when the file is missing or malformed.
 struct ReplayFile {
+  static constexpr int64_t kMaxFrames = 5'184'000;  // a day at 60 frames a second
+  static constexpr uintmax_t kMaxFileBytes = 32u << 20;
+
   ReplayHeader header;
-  std::vector<ReplayFrame> frames;
+  std::vector<ReplayRun> runs;
+
+  int frameCount() const;
+  float FrameSeconds(int frame) const;  // 0 past the end
 
   static std::optional<ReplayFile> Read(const std::string& path, std::string& error);
+  // The same from the file's text; `source` names it in the error.
+  static std::optional<ReplayFile> Parse(const std::string& text, const std::string& source, std::string& error);
 };
 
 // Writes frames as they come, merging runs of identical ones.
@@ -68,14 +82,16 @@ class RecordingInput final : public InputBackend {
 // Plays a replay's frames back one per poll; after the last, nothing is held.
 class ReplayInput final : public InputBackend {
  public:
-  explicit ReplayInput(std::vector<ReplayFrame> frames) : frames_(std::move(frames)) {}
+  explicit ReplayInput(std::vector<ReplayRun> runs) : runs_(std::move(runs)) {}
   void Poll(DeviceState& state) override;
   void SetRumble(int, float, float, float) override {}
   void SetTextInput(bool) override {}
 
  private:
-  std::vector<ReplayFrame> frames_;
-  size_t next_ = 0;
+  std::vector<ReplayRun> runs_;
+  size_t run_ = 0;
+  int playedInRun_ = 0;
+  DeviceState current_;  // the state of runs_[run_], read at the run's first frame
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "platform/io/content_folder.h"
 
+#include "platform/io/data_reader.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -40,10 +42,15 @@ bool IsContentFolder(const std::filesystem::path& folder) {
 std::filesystem::path ContentFolder() {
   std::lock_guard lock(gMutex);
   if (!gExplicit.empty()) return gExplicit;
-  if (const char* env = std::getenv(kContentDirVariable); env && *env) return env;
+  if (const char* env = std::getenv(kContentDirVariable); env && *env) {
+    if (!IsContentFolder(env)) {
+      throw DataError(std::string(kContentDirVariable) + " " + env + " holds no game content (no " + kMarkerFile + ")");
+    }
+    return env;
+  }
   if (gFound.empty()) gFound = FindNearExecutable();
   if (gFound.empty()) {
-    throw std::runtime_error(
+    throw DataError(
         "The game's content folder was not found beside the program (../share/vandrell, or a data "
         "folder above it): pass --content-dir DIR or set VANDRELL_CONTENT_DIR to the content folder");
   }

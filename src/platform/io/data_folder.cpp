@@ -1,6 +1,9 @@
 #include "platform/io/data_folder.h"
 
+#include "platform/io/data_reader.h"
+
 #include <cstdlib>
+#include <string>
 #include <mutex>
 #include <system_error>
 
@@ -44,6 +47,22 @@ std::filesystem::path PersistentDataPath() {
 bool PersistentDataPathChosen() {
   std::lock_guard lock(gMutex);
   return !gExplicitPath.empty() || NonEmptyEnv(kDataDirVariable) != nullptr;
+}
+
+void RequireUsableDataPath() {
+  std::lock_guard lock(gMutex);
+  const std::filesystem::path path = ChoosePath();
+  const std::string where = !gExplicitPath.empty()           ? "the data folder"
+                            : NonEmptyEnv(kDataDirVariable) ? kDataDirVariable
+                                                            : "the default data folder";
+  std::error_code error;
+  if (std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error))
+    throw DataError(where + " '" + path.string() + "' is not a folder");
+  std::filesystem::create_directories(path, error);
+  if (error || !std::filesystem::is_directory(path, error)) {
+    throw DataError(where + " '" + path.string() + "' cannot be made: " +
+                    (error ? error.message() : std::string("not a folder")));
+  }
 }
 
 void SetPersistentDataPath(const std::filesystem::path& path) {

@@ -10,6 +10,10 @@ namespace eng {
 // use; if it cannot be created the path is still returned and file writes into it fail.
 std::filesystem::path PersistentDataPath();
 
+// Throws DataError naming where the choice came from when the chosen folder is not a folder and
+// cannot be made one: a session there would keep its progress nowhere.
+void RequireUsableDataPath();
+
 // An explicit folder wins over the environment; an empty path forgets the explicit choice.
 void SetPersistentDataPath(const std::filesystem::path& path);
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 namespace eng {
@@ -44,7 +43,7 @@ class DataParser {
 
  private:
   [[noreturn]] void Fail(std::string_view what) const {
-    throw std::runtime_error(source_ + ": " + std::string(what) + " at byte " +
+    throw DataError(source_ + ": " + std::string(what) + " at byte " +
                              std::to_string(pos_));
   }
 
@@ -232,16 +231,31 @@ DataValue DataValue::Parse(std::string_view text, std::string source) {
   return DataParser(text, std::move(source)).ParseDocument();
 }
 
-DataValue DataValue::ReadFile(const std::filesystem::path& path) {
+std::string DataValue::ReadFileText(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) throw DataError(path.string() + ": cannot be read (no such file)");
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) throw DataError(path.string() + ": cannot be read (" + error.message() + ")");
+  if (size > kMaxFileBytes) {
+    throw DataError(path.string() + ": " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(kMaxFileBytes) + " a data file may hold");
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path.string() + ": cannot be read");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), path.filename().string());
+  if (!in) throw DataError(path.string() + ": cannot be read");
+  // Read no further than the cap, should the file grow while it is read.
+  std::string text(size_t(size), '\0');
+  in.read(text.data(), std::streamsize(size));
+  text.resize(size_t(in.gcount()));
+  if (in.bad()) throw DataError(path.string() + ": cannot be read");
+  return text;
+}
+
+DataValue DataValue::ReadFile(const std::filesystem::path& path) {
+  return Parse(ReadFileText(path), path.filename().string());
 }
 
 void DataValue::Fail(std::string_view what) const {
-  throw std::runtime_error(path_ + " " + std::string(what));
+  throw DataError(path_ + " " + std::string(what));
 }
 
 bool DataValue::Has(std::string_view key) const {

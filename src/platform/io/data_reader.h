@@ -3,11 +3,19 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
+
+// A data file or answer that cannot be used: unreadable, too large, not strict JSON, or a value
+// its reader refuses. The message names the file; a program given bad content ends with it.
+class DataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // A read-only tree of a data file in strict JSON (no NaN or infinity, no leading zeros or bare
 // decimal points, no raw control characters in texts, at most kMaxDepth levels of nesting).
@@ -19,9 +27,14 @@ class DataValue {
  public:
   enum class Kind { Null, Bool, Number, String, Array, Object };
   static constexpr int kMaxDepth = 64;
+  // Our largest content file is some tens of kilobytes; the tree costs over a hundred bytes per
+  // byte read, so a file past this is refused by its size before any of it is read.
+  static constexpr uintmax_t kMaxFileBytes = 4u << 20;
 
   static DataValue Parse(std::string_view text, std::string source);
   static DataValue ReadFile(const std::filesystem::path& path);
+  // A content file's text, its size checked first; throws DataError.
+  static std::string ReadFileText(const std::filesystem::path& path);
 
   Kind kind() const { return kind_; }
   bool Has(std::string_view key) const;

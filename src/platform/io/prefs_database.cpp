@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -101,10 +102,16 @@ PrefsDatabase::PrefsDatabase(std::filesystem::path file) : file_(std::move(file)
   std::string errorText;
   int code;
   // SQLite would take an empty file for a new database: the player's progress would vanish
-  // without a word, so an empty store counts as damage.
-  if (exists && std::filesystem::is_regular_file(file_, error) && std::filesystem::file_size(file_, error) == 0 && !error) {
+  // without a word, so an empty store counts as damage (our own first start never leaves one);
+  // so does a folder or other non-file in its place, which can never be opened.
+  if (exists && !std::filesystem::is_regular_file(file_, error)) {
+    code = SQLITE_NOTADB;
+    errorText = "it is not a file";
+  } else if (exists && std::filesystem::file_size(file_, error) == 0 && !error) {
     code = SQLITE_NOTADB;
     errorText = "the file is empty";
+  } else if (!exists) {
+    code = CreateStore(errorText);
   } else {
     code = Connect(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, errorText);
   }
@@ -115,7 +122,7 @@ PrefsDatabase::PrefsDatabase(std::filesystem::path file) : file_(std::move(file)
                         "the save file is damaged and could not be moved aside");
       return;
     }
-    code = Connect(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, errorText);
+    code = CreateStore(errorText);
     if (code == SQLITE_OK) {
       health_ = {PrefsHealth::State::Replaced, "the save file was damaged"};
       return;
@@ -126,6 +133,36 @@ PrefsDatabase::PrefsDatabase(std::filesystem::path file) : file_(std::move(file)
   if (exists && OpenReadOnlyCopy(errorText)) return;
   OpenInMemoryAfter(errorText, PrefsHealth::State::Unavailable,
                     exists ? "the save file cannot be opened (" + errorText + ")" : WhyNotWritable());
+}
+
+int PrefsDatabase::CreateStore(std::string& errorText) {
+  // Built whole under a name of its own, closed (which folds its log into the file), flushed and
+  // renamed into place: a start killed at any point leaves no store or a whole empty one.
+  const std::filesystem::path building = WithSuffix(file_, ".creating");
+  std::error_code error;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(WithSuffix(building, suffix), error);
+  int code = Connect(building.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, errorText);
+  if (code != SQLITE_OK) {
+    std::filesystem::remove(building, error);
+    return code;
+  }
+  Disconnect();
+  if (const int fd = open(building.c_str(), O_RDONLY); fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  std::filesystem::rename(building, file_, error);
+  if (error) {
+    errorText = "the new store could not be put in place: " + error.message();
+    std::filesystem::remove(building, error);
+    return SQLITE_CANTOPEN;
+  }
+  const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
+  if (const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  return Connect(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, errorText);
 }
 
 PrefsDatabase::~PrefsDatabase() {

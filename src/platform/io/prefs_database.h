@@ -20,8 +20,9 @@ enum class PrefKind : int { String = 0, Int = 1, Float = 2 };
 // benchmarks make their own. Outside of a batch every write is its own committed transaction.
 class PrefsDatabase {
  public:
-  // Never fails. Only real damage (a failed integrity check, not a database, an empty file)
-  // moves the file aside for a fresh store. A file that can be read but not written is copied
+  // Never fails. A new store is built whole under a temporary name and renamed into place.
+  // Only real damage (a failed integrity check, not a database, an empty file, a folder in its
+  // place) moves the file aside for a fresh store. A file that can be read but not written is copied
   // into memory, so the session plays with the player's progress and writes nothing back; one
   // that cannot be opened at all is left untouched and the store lives in memory. health() tells.
   explicit PrefsDatabase(std::filesystem::path file);
@@ -58,6 +59,8 @@ class PrefsDatabase {
   // failure. A writable connection proves it can write before it counts as open.
   int Connect(const std::string& location, int flags, std::string& errorText);
   int Prepare(std::string& errorText);
+  // Makes a new store file in place of none; the SQLite result code as Connect.
+  int CreateStore(std::string& errorText);
   void Disconnect();
   // True when the file (and its journal files) were moved aside.
   bool MoveAsideAndLog(const std::string& errorText);

@@ -1,6 +1,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -32,6 +33,31 @@ Image Png::Decode(const std::vector<uint8_t>& bytes) {
   stbi_image_free(pixels);
   return image;
 }
+
+std::optional<std::pair<int, int>> Png::Size(const std::vector<uint8_t>& bytes) {
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) return std::nullopt;
+  return std::pair{width, height};
+}
+
+Image Png::Decode(const std::vector<uint8_t>& bytes, int maxSide) {
+  const std::optional<std::pair<int, int>> size = Size(bytes);
+  if (!size || size->first <= 0 || size->second <= 0 || size->first > maxSide || size->second > maxSide) return {};
+  Image image = Decode(bytes);
+  // The decoder may read a size other than the header's (an animated or odd file): check again.
+  if (image.width > maxSide || image.height > maxSide) return {};
+  return image;
+}
+
+ImageDecode::ImageDecode(std::vector<uint8_t> bytes, int maxSide)
+    : result_(std::async(std::launch::async,
+                         [bytes = std::move(bytes), maxSide] { return Png::Decode(bytes, maxSide); })) {}
+
+bool ImageDecode::done() const {
+  return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+Image ImageDecode::Take() { return result_.get(); }
 
 bool Png::Write(const std::string& path, const Image& image) {
   const std::vector<uint8_t> bytes = Encode(image);

@@ -268,10 +268,12 @@ void Scene::DestroyComponentNow(Component& component) {
   Deactivate(component);
   if (auto* routines = Routines()) routines->StopOwner(component.handleId());
   if (component.awoken_) component.OnDestroy();
-  auto& list = component.gameObject_->components_;
+  // The erase frees the component: its owner is taken first.
+  GameObject& owner = *component.gameObject_;
+  auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
   if (it != list.end()) list.erase(it);
-  ++component.gameObject_->componentsVersion_;
+  ++owner.componentsVersion_;
 }
 
 void Scene::DestroyNow(GameObject& root) {

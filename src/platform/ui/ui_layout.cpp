@@ -347,8 +347,21 @@ BuiltLayout BuildLayout(std::string_view text, Transform* parent, const std::str
   }
 }
 
+// A layout file's text, refused unread past the data files' size cap; nullopt when missing or
+// unreadable.
+std::optional<std::string> LayoutText(const std::filesystem::path& file) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > DataValue::kMaxFileBytes) {
+    Log::Error("UI layout " + file.filename().string() + " is " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(DataValue::kMaxFileBytes) + " a data file may hold");
+    return std::nullopt;
+  }
+  return Files::ReadAllText(file);
+}
+
 BuiltLayout BuildLayoutFile(const std::filesystem::path& file, Transform* parent) {
-  std::optional<std::string> text = Files::ReadAllText(file);
+  std::optional<std::string> text = LayoutText(file);
   if (!text) {
     Log::Error("UI layout file not found: " + file.string());
     return {};
@@ -373,7 +386,7 @@ GameObject* LoadUiLayoutFile(const std::filesystem::path& file, Transform* paren
 
 GameObject* UiLayouts::Load(const std::filesystem::path& file, Transform* parent) {
   GameObject* root = LoadUiLayoutFile(file, parent);
-  if (root) loaded_.push_back({file, parent, root, Files::ReadAllText(file).value_or("")});
+  if (root) loaded_.push_back({file, parent, root, LayoutText(file).value_or("")});
   return root;
 }
 
@@ -472,7 +485,7 @@ void ApplyTarget(const ReloadTarget& t, LayoutBuild& build) {
 void UiLayouts::ReloadAll() {
   std::erase_if(loaded_, [](const Loaded& l) { return !l.root; });
   for (Loaded& l : loaded_) {
-    std::optional<std::string> text = Files::ReadAllText(l.file);
+    std::optional<std::string> text = LayoutText(l.file);
     LayoutBuild build;
     build.source = l.file.filename().string();
     try {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "platform/io/content_folder.h"
+#include "platform/io/data_reader.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -55,11 +57,20 @@ TEST(ContentFolder, FoundBesideTheProgramUnlessAnOptionOrTheEnvironmentSaysElse)
   EXPECT_TRUE(IsContentFolder(found)) << found;
   EXPECT_EQ(found.filename(), "data");
   {
-    ScopedEnv env("VANDRELL_CONTENT_DIR", "/elsewhere/content");
-    EXPECT_EQ(ContentFolder(), "/elsewhere/content");
+    TempFolder temp;
+    const std::filesystem::path elsewhere = temp / "content";
+    std::filesystem::create_directories(elsewhere);
+    std::ofstream(elsewhere / "session.json") << "{}";
+    ScopedEnv env("VANDRELL_CONTENT_DIR", elsewhere.c_str());
+    EXPECT_EQ(ContentFolder(), elsewhere);
     SetContentFolder("/explicit/content");
     EXPECT_EQ(ContentFolder(), "/explicit/content");
     SetContentFolder({});
+  }
+  {
+    // A variable pointing at no content is refused, not handed on to fail at the first file.
+    ScopedEnv env("VANDRELL_CONTENT_DIR", "/elsewhere/content");
+    EXPECT_THROW(ContentFolder(), DataError);
   }
   EXPECT_EQ(ContentFolder(), found);
   EXPECT_FALSE(IsContentFolder(found / "maps"));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -159,6 +160,19 @@ TEST_F(PrefsAccessTest, AnEmptyFileIsDamageKeptAsideAndSaidSo) {
   EXPECT_EQ(report.rfind(State(PrefsHealth::State::Replaced) + "the save file was damaged|none|set|", 0), 0u) << report;
   EXPECT_NE(report.find("the file is empty"), std::string::npos) << report;
   EXPECT_TRUE(AnythingMovedAside());
+}
+
+// A folder where the store belongs can never be opened: every start would run in memory and
+// never save again.
+TEST_F(PrefsAccessTest, AFolderInPlaceOfTheStoreIsSetAsideAndSaidSo) {
+  std::filesystem::create_directory(file_);
+  std::ofstream(file_ / "inside") << "kept";
+  OwnByPlayer(file_);
+  const std::string report = OpenAsPlayer();
+  EXPECT_EQ(report.rfind(State(PrefsHealth::State::Replaced) + "the save file was damaged|none|set|", 0), 0u) << report;
+  EXPECT_NE(report.find("it is not a file"), std::string::npos) << report;
+  EXPECT_TRUE(AnythingMovedAside());
+  EXPECT_TRUE(std::filesystem::is_regular_file(file_));
 }
 
 TEST_F(PrefsAccessTest, AWritableStoreIsHealthy) {

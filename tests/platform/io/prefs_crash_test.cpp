@@ -9,6 +9,7 @@
 
 #include "platform/io/files.h"
 #include "platform/io/prefs.h"
+#include "platform/io/prefs_database.h"
 #include "support/temp_folder.h"
 
 namespace eng::test {
@@ -66,6 +67,34 @@ TEST_F(PrefsCrashTest, EverySetThatReturnedSurvivesKillNine) {
   }
   const std::string last = PlayerPrefs::GetString("last");
   EXPECT_TRUE(last == BurstKey(reported.back()) || last == BurstKey(reported.back() + 1)) << last;
+}
+
+// A first start killed at any moment leaves no store or a whole empty one: never a file the
+// next start takes for damage. The kill lands later each round, sweeping the creation.
+TEST_F(PrefsCrashTest, AFirstStartKilledAtAnyPointLeavesNoStoreOrAValidOne) {
+  const std::filesystem::path file = folder_ / "prefs.sqlite";
+  int stores = 0;
+  for (int delayUs = 0; delayUs < 80000; delayUs += 2000) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      { PrefsDatabase store(file); }
+      _exit(0);
+    }
+    usleep(useconds_t(delayUs));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (std::filesystem::exists(file)) ++stores;
+    ErrorCapture capture;
+    PrefsDatabase again(file);
+    ASSERT_EQ(again.health().state, PrefsHealth::State::Writable)
+        << "killed after " << delayUs << " us: " << again.health().why;
+    ASSERT_TRUE(capture.errors.empty()) << capture.errors[0];
+  }
+  EXPECT_GT(stores, 0) << "no kill came after the store was made";
 }
 
 struct Damage {
