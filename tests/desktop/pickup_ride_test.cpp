@@ -5,43 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "bike/bike_control.h"
 #include "desktop_fixture.h"
-#include "economy/collectable_manager.h"
 #include "economy/vehicle_manager.h"
+#include "pickup_ride.h"
 #include "session/game_manager.h"
 #include "session/save_data_manager.h"
-#include "traffic/traffic_lane_manager.h"
 #include "ui/ingame_message_manager.h"
 
 namespace vandrell::test {
 namespace {
 
 using Screen = ScreenManager::ScreenType;
-
-constexpr float kRunUp = 25;  // metres of lane ridden before the pickup
-
-// Where a bike in the lane nearest a pickup passes it: the lane and its nearest point.
-struct Pass {
-  const Lane* lane = nullptr;
-  float t = 0;
-  float distance = 1e9f;  // metres from the pickup to the lane, in the ground plane
-};
-
-Pass NearestLane(const MapTrafficData& lanes, Vector3 pickup) {
-  Pass best;
-  for (const Road& road : lanes.RoadData)
-    for (const Lane& lane : road.Lanes) {
-      if (lane.Bezier.IsIntersection) continue;
-      for (int k = 0; k <= 400; ++k) {
-        const float t = k / 400.0f;
-        const Vector3 p = lane.Bezier.GetPosition(t, true);
-        const float d = Vector2::Distance({p.x, p.z}, {pickup.x, pickup.z});
-        if (d < best.distance) best = {&lane, t, d};
-      }
-    }
-  return best;
-}
 
 class PickupRideTest : public DesktopTest {
  protected:
@@ -61,33 +35,9 @@ class PickupRideTest : public DesktopTest {
     return messages.MessageQueue.empty() ? messages.MessageLabel->text() : messages.MessageQueue.back().Message;
   }
 
-  // The placed pickup of a type by a street nearest the bike, with a straight run-up in its lane.
-  int PickupByTheRoad(CollectableType type, Pass& pass) {
-    const CollectableManager& collectables = *CollectableManager::instance;
-    const MapTrafficData& lanes = TrafficLaneManager::Instance->TrafficData[0];
-    int best = -1;
-    float bestDistance = 1e9f;
-    for (int id : collectables.spawnedCollectables) {
-      const CollectableData& c = collectables.collectables[size_t(id)];
-      if (c.type != type) continue;
-      const float d = Vector3::Distance(c.spawnPosition, Bike().transform().position());
-      if (d >= bestDistance) continue;
-      const Pass near = NearestLane(lanes, c.spawnPosition);
-      if (near.distance > 5 || near.t * near.lane->Bezier.CachedLength < kRunUp) continue;
-      best = id, bestDistance = d, pass = near;
-    }
-    return best;
-  }
-
-  // Puts the bike in the lane kRunUp metres before the pickup and holds the throttle key.
-  bool RideThrough(int id, const Pass& pass) {
-    const LaneBezierHandler& bezier = pass.lane->Bezier;
-    const float t = pass.t - kRunUp / bezier.CachedLength;
-    const Vector3 along = bezier.GetVelocity(t);
-    Bike().SelfRigidbody->SetPosition(bezier.GetPosition(t, true) + Vector3::up * 0.5f);
-    Bike().SelfRigidbody->SetRotation(Quaternion::LookRotation(Vector3(along.x, 0, along.z)));
-    Bike().SelfRigidbody->SetVelocity(Vector3::zero);
-    Bike().SelfRigidbody->SetAngularVelocity(Vector3::zero);
+  // From a standstill in the lane before the pickup, holds the throttle key until it is caught.
+  bool RideThrough(int id, const PickupPass& pass) {
+    PlaceBeforePickup(Bike(), pass);
     Frames(30);
     devices()->SetKey(KeyCode::W, true);
     const CollectableManager& collectables = *CollectableManager::instance;
@@ -111,8 +61,8 @@ TEST_F(PickupRideTest, TheBikeInTheKerbLaneCollectsADonutAndABadgeWhichArePaidAn
   };
   std::vector<int> collected;
   for (const Case& c : cases) {
-    Pass pass;
-    const int id = PickupByTheRoad(c.type, pass);
+    PickupPass pass;
+    const int id = PickupByTheRoad(c.type, 0, Bike().transform().position(), pass);
     ASSERT_GE(id, 0) << "no pickup by a street";
     EXPECT_GT(pass.distance, 1.5f) << "the pickup stands by the lane, not in it";
     const int cash = Progress().PlayerCash;
