@@ -4,6 +4,7 @@
 // the touch controls are up.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -14,6 +15,11 @@ class InputManager;
 // The hint text for the column the player uses now: the pad's while a gamepad is active, the
 // keyboard's otherwise.
 std::string RideHintText(const InputManager& input);
+
+// The hints one to a line, and where their box falls on a screen of that size (pixels from the
+// top-left).
+std::vector<std::string> RideHintLines(const std::string& text);
+Rect RideHintsBox(Vector2 screen, const std::vector<std::string>& lines);
 
 class RideHints : public Component {
  public:
