@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/minimap.h"
 #include "desktop_fixture.h"
 #include "economy/vehicle_manager.h"
 #include "pickup_ride.h"
@@ -65,6 +66,13 @@ TEST_F(PickupRideTest, TheBikeInTheKerbLaneCollectsADonutAndABadgeWhichArePaidAn
     const int id = PickupByTheRoad(c.type, 0, Bike().transform().position(), pass);
     ASSERT_GE(id, 0) << "no pickup by a street";
     EXPECT_GT(pass.distance, 1.5f) << "the pickup stands by the lane, not in it";
+    // The corner map marks it where it stands.
+    const CollectableData& entry = CollectableManager::instance->collectables[size_t(id)];
+    ASSERT_TRUE(entry.spawnedObj);
+    EXPECT_EQ(entry.spawnedObj->transform().position(), entry.spawnPosition);
+    const std::vector<MinimapMark> marks =
+        UncollectedNear(*CollectableManager::instance, Progress().collectables, 0, entry.spawnPosition, 1);
+    EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](const MinimapMark& m) { return m.position == entry.spawnPosition; }));
     const int cash = Progress().PlayerCash;
     ASSERT_TRUE(RideThrough(id, pass)) << "riding the kerb lane past pickup " << id;
     const Vector3 bike = Bike().transform().position();
