@@ -174,6 +174,9 @@ TEST_F(DesktopScreenshotTest, ADonutRiddenIntoShowsWhatItGave) {
   engine.RunFrames(30, 1.0f / 60);
   ScriptedInput::Current()->SetKey(KeyCode::W, true);
   CollectableManager& collectables = *CollectableManager::instance;
+  const Vector3 at = collectables.collectables[size_t(donut)].spawnPosition;
+  ASSERT_TRUE(RunUntil([&] { return Vector3::Distance(bike.transform().position(), at) < 12; }, 8 * 60));
+  Keep("ride_pickup_ahead");  // the donut at the pavement's edge, just up the kerb lane
   ASSERT_TRUE(RunUntil([&] { return collectables.HasCollectableBeenCollected(donut); }, 8 * 60));
   ScriptedInput::Current()->SetKey(KeyCode::W, false);
   // The message says how many of the city's donuts are in; an announcement of an affordable
