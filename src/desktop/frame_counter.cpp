@@ -38,16 +38,20 @@ std::string FrameCounter::text() const {
   return {};
 }
 
+Rect FrameCounterBox(Vector2 screen, const std::string& text) {
+  const Vector2 size = OverlayBatch::TextSize(text, kTextScale);
+  // Bottom centre: the one edge the counters, the buttons and the touch controls leave free.
+  const float x = std::floor((screen.x - size.x) * 0.5f) - 6, y = screen.y - size.y - 18;
+  return Rect::MinMaxRect(x, y, x + 12 + size.x, y + 12 + size.y);
+}
+
 void FrameCounter::OnDrawImmediate() {
   const std::string shown = text();
   if (shown.empty()) return;
-  const Vector2 size = OverlayBatch::TextSize(shown, kTextScale);
-  // Bottom centre: the one edge the counters, the buttons and the touch controls leave free.
-  const Vector2 screen = Draw2D::screenSize();
-  const float x = std::floor((screen.x - size.x) * 0.5f) - 6, y = screen.y - size.y - 18;
+  const Rect box = FrameCounterBox(Draw2D::screenSize(), shown);
   OverlayBatch batch;
-  batch.Box(x, y, x + 12 + size.x, y + 12 + size.y, Color32(0, 0, 0, 170));
-  batch.Text(x + 6, y + 6, kTextScale, shown, Color32(255, 238, 102, 255));
+  batch.Box(box.xMin(), box.yMin(), box.xMax(), box.yMax(), Color32(0, 0, 0, 170));
+  batch.Text(box.xMin() + 6, box.yMin() + 6, kTextScale, shown, Color32(255, 238, 102, 255));
   batch.Submit();
 }
 

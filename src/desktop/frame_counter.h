@@ -5,6 +5,9 @@
 
 namespace vandrell {
 
+// Where the counter's box falls on a screen of that size (pixels from the top-left) for a text.
+Rect FrameCounterBox(Vector2 screen, const std::string& text);
+
 class FrameCounter : public Component {
  public:
   void Update() override;

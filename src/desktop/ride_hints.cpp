@@ -29,6 +29,12 @@ void Add(std::string& out, const std::string& inputs, std::string_view what) {
   out += what;
 }
 
+float LineHeight(const std::vector<std::string>& lines) {
+  float height = 0;
+  for (const std::string& line : lines) height = std::max(height, OverlayBatch::TextSize(line, kTextScale).y + 4);
+  return height;
+}
+
 }  // namespace
 
 std::string RideHintText(const InputManager& input) {
@@ -50,6 +56,24 @@ void RideHintText(const InputManager& input, std::string& text) {
   }
 }
 
+std::vector<std::string> RideHintLines(const std::string& text) {
+  // One hint a line, so the column stays clear of the corner map.
+  std::vector<std::string> lines;
+  for (size_t from = 0; from < text.size();) {
+    const size_t gap = std::min(text.find("    ", from), text.size());
+    lines.push_back(text.substr(from, gap - from));
+    from = gap + 4;
+  }
+  return lines;
+}
+
+Rect RideHintsBox(Vector2 screen, const std::vector<std::string>& lines) {
+  float width = 0;
+  for (const std::string& line : lines) width = std::max(width, OverlayBatch::TextSize(line, kTextScale).x);
+  const float top = screen.y - 16 - LineHeight(lines) * static_cast<float>(lines.size());
+  return Rect::MinMaxRect(8, top - 6, 20 + width, screen.y - 8);
+}
+
 void RideHints::OnDrawImmediate() {
   ScreenManager* screens = ScreenManager::instance;
   const InputManager* input = InputManager::Instance;
@@ -66,25 +90,14 @@ void RideHints::OnDrawImmediate() {
 void RideHints::Build(Vector2 screen) {
   shownText_ = text_;
   shownScreen_ = screen;
-  // One hint a line, so the column stays clear of the corner map.
-  const std::string& joined = text_;
-  std::vector<std::string> lines;
-  for (size_t from = 0; from < joined.size();) {
-    const size_t gap = std::min(joined.find("    ", from), joined.size());
-    lines.push_back(joined.substr(from, gap - from));
-    from = gap + 4;
-  }
-  float width = 0, lineHeight = 0;
-  for (const std::string& line : lines) {
-    const Vector2 size = OverlayBatch::TextSize(line, kTextScale);
-    width = std::max(width, size.x);
-    lineHeight = std::max(lineHeight, size.y + 4);
-  }
-  const float top = screen.y - 16 - lineHeight * static_cast<float>(lines.size());
+  const std::vector<std::string> lines = RideHintLines(text_);
+  const Rect box = RideHintsBox(screen, lines);
+  const float lineHeight = LineHeight(lines);
   batch_.Clear();
-  batch_.Box(8, top - 6, 20 + width, screen.y - 8, Color32(0, 0, 0, 150));
+  batch_.Box(box.xMin(), box.yMin(), box.xMax(), box.yMax(), Color32(0, 0, 0, 150));
   for (size_t i = 0; i < lines.size(); ++i)
-    batch_.Text(14, top + lineHeight * static_cast<float>(i), kTextScale, lines[i], Color32(255, 238, 102, 255));
+    batch_.Text(box.xMin() + 6, box.yMin() + 6 + lineHeight * static_cast<float>(i), kTextScale, lines[i],
+                Color32(255, 238, 102, 255));
 }
 
 }  // namespace vandrell

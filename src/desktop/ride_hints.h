@@ -4,6 +4,7 @@
 // the touch controls are up.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -16,6 +17,11 @@ class InputManager;
 std::string RideHintText(const InputManager& input);
 // The same into a string the caller keeps.
 void RideHintText(const InputManager& input, std::string& text);
+
+// The hints one to a line, and where their box falls on a screen of that size (pixels from the
+// top-left).
+std::vector<std::string> RideHintLines(const std::string& text);
+Rect RideHintsBox(Vector2 screen, const std::vector<std::string>& lines);
 
 class RideHints : public Component {
  public:

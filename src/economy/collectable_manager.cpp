@@ -168,6 +168,7 @@ void CollectableManager::OnCollectableCollected(int collectableId) {
   }
   const CollectableType type = collectables[static_cast<size_t>(collectableId)].type;
   save->PlayerAnalytics.collectables[static_cast<size_t>(collectableId)] = true;
+  Log::Debug(std::string("Collected ") + RewardFor(type).analyticsName + " " + IntText(collectableId));
   const int map = GameManager::Instance ? GameManager::Instance->ActiveMapID() : 0;
   const int inMap = GetTotalCollected(type, map);
   const int available = GetTotalAvailable(type, map);

@@ -13,14 +13,19 @@
 #include "desktop/desktop_keys.h"
 #include "economy/collectable_manager.h"
 #include "desktop/minimap.h"
+#include "economy/vehicle_manager.h"
+#include "pickup_ride.h"
 #include "platform/desktop/front_end.h"
 #include "support/front_end.h"
+#include "support/temp_folder.h"
 #include "platform/engine.h"
 #include "platform/input/scripted_input.h"
 #include "session/game_manager.h"
+#include "session/save_data_manager.h"
 #include "platform/services/native/desktop_parts.h"
 #include "services/screenshot_manager.h"
 #include "ui/button_actions.h"
+#include "ui/ingame_message_manager.h"
 #include "ui/message_popup_manager.h"
 #include "ui/screen_manager.h"
 
@@ -32,13 +37,20 @@ using Screen = ScreenManager::ScreenType;
 class DesktopScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A save of its own: the rides here collect and pay, and a shared one would run dry.
+    SetPersistentDataPath(data.path());
+    PlayerPrefs::Open(data / "prefs.sqlite");
     ASSERT_TRUE(InstallDesktopBackends(engine, eng::test::TestFrontEnd(FrontEndMode::Offscreen)));
     BuildGameScene(engine);
     AdManager::instance->isGrantedPersonalisation = true;
     engine.RunFrames(3, 1.0f / 60);
     std::filesystem::create_directories(VANDRELL_SCREENSHOT_DIR);
   }
-  void TearDown() override { engine.Shutdown(); }
+  void TearDown() override {
+    engine.Shutdown();
+    PlayerPrefs::Close();
+    SetPersistentDataPath({});
+  }
 
   Image Keep(const std::string& name) {
     engine.RunFrames(2, 1.0f / 60);
@@ -61,6 +73,20 @@ class DesktopScreenshotTest : public ::testing::Test {
     return done();
   }
 
+  // The widget's rectangle on the frame, pixels from the top-left.
+  Rect PixelsOf(const UiWidget& widget) {
+    const UiRoot* root = engine.scene().FindObjectOfType<UiRoot>();
+    const Matrix4x4 toRoot = root->transform().worldToLocalMatrix();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vector3& corner : *widget.worldCorners()) {
+      const Vector3 local = toRoot.MultiplyPoint3x4(corner);
+      const Vector2 p = root->ToPixels({local.x, local.y});
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+  }
+
+  eng::test::TempFolder data;
   Engine engine;
 };
 
@@ -133,6 +159,52 @@ TEST_F(DesktopScreenshotTest, ADonutsBeaconReadsFromAHundredMetres) {
   EXPECT_GT(seen, 0) << "no beacon of " << tried << " donuts stood out from 100 m";
 }
 
+// Riding into a donut puts what it gave on the frame: the message line, in the ride's own words.
+TEST_F(DesktopScreenshotTest, ADonutRiddenIntoShowsWhatItGave) {
+  SaveDataManager::Instance->PlayerAnalytics.hasHadRatePopup = true;
+  GameManager::Instance->SetMap(0);
+  GameManager::Instance->EnterGame();
+  ASSERT_TRUE(RunUntil([] { return ScreenManager::instance->IsIngame(); }, 900));
+  TrafficLaneManager::Instance->DespawnAllTraffic();
+  BikeControl& bike = *VehicleManager::Instance->GetActiveVehicle()->BikeControl;
+  test::PickupPass pass;
+  const int donut = test::PickupByTheRoad(CollectableType::Donut, 0, bike.transform().position(), pass);
+  ASSERT_GE(donut, 0);
+  test::PlaceBeforePickup(bike, pass);
+  engine.RunFrames(30, 1.0f / 60);
+  ScriptedInput::Current()->SetKey(KeyCode::W, true);
+  CollectableManager& collectables = *CollectableManager::instance;
+  const Vector3 at = collectables.collectables[size_t(donut)].spawnPosition;
+  ASSERT_TRUE(RunUntil([&] { return Vector3::Distance(bike.transform().position(), at) < 12; }, 8 * 60));
+  Keep("ride_pickup_ahead");  // the donut at the pavement's edge, just up the kerb lane
+  ASSERT_TRUE(RunUntil([&] { return collectables.HasCollectableBeenCollected(donut); }, 8 * 60));
+  ScriptedInput::Current()->SetKey(KeyCode::W, false);
+  // The message says how many of the city's donuts are in; an announcement of an affordable
+  // bike may stand before it.
+  IngameMessageManager& messages = *IngameMessageManager::Instance;
+  const std::string said = std::to_string(collectables.GetTotalCollected(CollectableType::Donut, 0)) + "/" +
+                           std::to_string(collectables.GetTotalAvailable(CollectableType::Donut, 0)) +
+                           " Donuts in this map!\n[sup][FFFFFFAA]Earned +7,500 cash![-][/sup]";
+  ASSERT_TRUE(RunUntil([&] { return messages.MessageLabel->text() == said; }, 8 * 60));
+  engine.RunFrames(75, 1.0f / 60);  // past the fade-in
+  // The same still frame with and without the message differs above the bike only.
+  Time::SetTimeScale(0);
+  const Image shown = Keep("ride_pickup_message");
+  messages.MessageContainer->gameObject().SetActive(false);
+  const Image hidden = Keep("ride_pickup_message_off");
+  messages.MessageContainer->gameObject().SetActive(true);
+  Time::SetTimeScale(1);
+  int above = 0, below = 0;
+  for (float y = 0; y < float(shown.height); ++y)
+    for (float x = 0; x < float(shown.width); ++x) {
+      if (std::abs(Brightness(shown, {x, y}) - Brightness(hidden, {x, y})) <= 40) continue;
+      if (y < float(shown.height) * 0.5f) ++above;
+      else ++below;
+    }
+  EXPECT_GT(above, 3000) << "the message is drawn in the upper half, clear of the bike";
+  EXPECT_LT(below, 100);
+}
+
 // The ride's photo button saves the picture and says where in a toast over the game.
 TEST_F(DesktopScreenshotTest, ThePhotoInTheRideIsSavedAndTheToastSaysWhere) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vandrell-photo-" + std::to_string(getpid()));
@@ -158,7 +230,7 @@ TEST_F(DesktopScreenshotTest, ThePhotoInTheRideIsSavedAndTheToastSaysWhere) {
     for (float x = 300; x < 980; ++x) changed += std::abs(Brightness(after, {x, y}) - Brightness(before, {x, y})) > 40;
   EXPECT_GT(changed, 5000) << "the toast is drawn";
   SetHelperLibrary(MakeAbsentHelperLibrary());
-  SetPersistentDataPath({});
+  SetPersistentDataPath(data.path());
   std::filesystem::remove_all(folder);
 }
 

@@ -1,5 +1,6 @@
 // Every screen and overlay at four screen shapes: no touchable control meets another one, the
-// space kept for the banner or the ride's map, and a click on a control that shows reaches it.
+// space kept for the banner or the ride's map, and a click on a control that shows reaches it;
+// the ride's display items meet neither one another nor a control.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "content/game_scene.h"
+#include "desktop/frame_counter.h"
+#include "desktop/ride_hints.h"
 #include "platform/engine.h"
 #include "ui/game_screens.h"
 #include "ui/message_popup_manager.h"
@@ -139,6 +142,59 @@ TEST_P(LayoutOverlapTest, ControlsNeitherMeetNorHideAndEveryShownOneTakesItsClic
     }
   }
   EXPECT_EQ(faults.str(), "") << GetParam().name;
+}
+
+// The counters, the speed dial, the fuel gauge, the message line and the map of the ride, and
+// the two overlays drawn over it: the frame counter and the key hints. The hints stand where the
+// touch controls would and show only while those are hidden.
+TEST_P(LayoutOverlapTest, TheRidesDisplayItemsMeetNeitherOneAnotherNorAControl) {
+  const Shape shape = GetParam();
+  const Vector2 screen{shape.width, shape.height};
+  struct Item {
+    std::string name;
+    Rect pixels;
+    bool besideTouchControls;
+  };
+  const Rect counter = FrameCounterBox(screen, "16.67 ms");
+  const Rect fps = FrameCounterBox(screen, "999 FPS");
+  const std::vector<std::string> hints = {"V camera", "Q / C siren", "Escape pause", "M map", "F1 controls"};
+  std::ostringstream faults;
+  int rideSteps = 0;
+  for (int step = 0; step < ScreenCycler::stepCount(); ++step) {
+    cycler->ShowStep(step);
+    engine.RunFrames(2, 1.0f / 60);
+    if (!ScreenManager::instance->IsScreenTopmostActive(ScreenManager::ScreenType::Ingame) || UiModal::Front()) continue;
+    ++rideSteps;
+    const std::string where = ScreenCycler::StepName(step) + ": ";
+    std::vector<Item> items = {{"the frame counter", Rect::MinMaxRect(std::min(counter.xMin(), fps.xMin()), counter.yMin(),
+                                                                      std::max(counter.xMax(), fps.xMax()), counter.yMax()),
+                                true},
+                               {"the key hints", RideHintsBox(screen, hints), false}};
+    for (UiWidget* widget : engine.scene().FindObjectsOfType<UiWidget>()) {
+      GameObject& object = widget->gameObject();
+      static const std::vector<std::string> names = {"IngameCashBox", "IngameBadgesBox", "IngameDonutsBox",
+                                                     "IngameJumpsBox", "Speedometer",     "FuelGauge",
+                                                     "IngameMessagePanel", "MinimapArea"};
+      if (object.activeInHierarchy() && std::find(names.begin(), names.end(), object.name()) != names.end())
+        items.push_back({object.name(), PixelsOf(*widget), true});
+    }
+    EXPECT_GE(items.size(), 10u) << where << "every display item is found";
+
+    for (const Item& item : items) {
+      const Rect& r = item.pixels;
+      if (r.xMin() < -1 || r.yMin() < -1 || r.xMax() > shape.width + 1 || r.yMax() > shape.height + 1)
+        faults << where << item.name << " leaves the screen\n";
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+      for (size_t j = i + 1; j < items.size(); ++j)
+        if (Meet(items[i].pixels, items[j].pixels)) faults << where << items[i].name << " meets " << items[j].name << "\n";
+    for (const Placed& control : Controls())
+      for (const Item& item : items)
+        if (item.besideTouchControls && Meet(item.pixels, control.pixels))
+          faults << where << item.name << " meets " << control.object->name() << "\n";
+  }
+  EXPECT_GT(rideSteps, 0);
+  EXPECT_EQ(faults.str(), "") << shape.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutOverlapTest,

@@ -9,6 +9,9 @@ namespace vandrell {
 namespace {
 
 constexpr float kPickupLift = 1.0f;  // metres above the ground
+// Pickups by a street stand on the pavement this far in from the kerb, so a bike in the kerb
+// lane rides into them without climbing onto the pavement.
+constexpr float kKerbInset = 0.8f;
 constexpr float kMarkerLift = 1.0f;
 constexpr float kPickupSpacing = 35.0f;  // metres between two pickups
 constexpr float kSpawnAhead = 15.0f;     // metres from the lane start
@@ -17,7 +20,6 @@ constexpr float kSpawnLift = 0.5f;       // a bike dropped here settles onto the
 // Ground spots a rider reaches without leaving the pavement or the open ground of a park,
 // plaza or quay: never inside a lot where buildings stand.
 std::vector<Vector3> PickupCandidates(const CityPlan& plan) {
-  const float pw = plan.params.pavementWidth;
   const float kerb = plan.params.kerbHeight;
   std::vector<Vector3> spots;
   for (const Block& b : plan.blocks) {
@@ -25,10 +27,10 @@ std::vector<Vector3> PickupCandidates(const CityPlan& plan) {
     switch (b.use) {
       case BlockUse::Buildings:
         for (float f : {0.3f, 0.7f}) {
-          spots.push_back(OnBlock(b, Mathf::Lerp(r.xMin, r.xMax, f), r.zMin + pw * 0.5f, kerb));
-          spots.push_back(OnBlock(b, Mathf::Lerp(r.xMin, r.xMax, f), r.zMax - pw * 0.5f, kerb));
-          spots.push_back(OnBlock(b, r.xMin + pw * 0.5f, Mathf::Lerp(r.zMin, r.zMax, f), kerb));
-          spots.push_back(OnBlock(b, r.xMax - pw * 0.5f, Mathf::Lerp(r.zMin, r.zMax, f), kerb));
+          spots.push_back(OnBlock(b, Mathf::Lerp(r.xMin, r.xMax, f), r.zMin + kKerbInset, kerb));
+          spots.push_back(OnBlock(b, Mathf::Lerp(r.xMin, r.xMax, f), r.zMax - kKerbInset, kerb));
+          spots.push_back(OnBlock(b, r.xMin + kKerbInset, Mathf::Lerp(r.zMin, r.zMax, f), kerb));
+          spots.push_back(OnBlock(b, r.xMax - kKerbInset, Mathf::Lerp(r.zMin, r.zMax, f), kerb));
         }
         break;
       case BlockUse::Park:

@@ -37,15 +37,23 @@ MeshPtr Hoop(float outer, float inner, float depth, int segments) {
   return mesh;
 }
 
-GameObject& TemplateRoot(Scene& scene, const std::string& name, float triggerRadius) {
+GameObject& TemplateRoot(Scene& scene, const std::string& name, float triggerRadius, Vector3 triggerCentre) {
   GameObject& root = scene.CreateObject(name);
   root.SetActive(false);
   root.SetLayer(Layers::NameToLayer("Collectable"));
   auto& trigger = root.AddComponent<SphereCollider>();
   trigger.SetRadius(triggerRadius);
-  trigger.SetCenter({0, 1, 0});
+  trigger.SetCenter(triggerCentre);
   trigger.SetIsTrigger(true);
   return root;
+}
+
+// A pickup floats a metre over its root; its catch is centred on the root, at the height of the
+// bike's body, and reaches from the pavement's edge over the kerb lane.
+constexpr float kPickupCatchRadius = 3.0f;
+
+GameObject& PickupRoot(Scene& scene, const std::string& name) {
+  return TemplateRoot(scene, name, kPickupCatchRadius, Vector3::zero);
 }
 
 // A glowing column of light over a pickup, so it reads from a street away (about 5 pixels wide
@@ -60,7 +68,7 @@ void Beacon(Scene& scene, Transform& root, const Color& colour) {
 }
 
 GameObject& Donut(Scene& scene) {
-  GameObject& root = TemplateRoot(scene, "Collectable_Donut", 1.5f);
+  GameObject& root = PickupRoot(scene, "Collectable_Donut");
   const Quaternion upright = Quaternion::Euler(90, 0, 0);
   templates::Part(scene, root.transform(), "Dough", Meshes::Cylinder(), {0, 1, 0}, {1.2f, 0.12f, 1.2f},
                   {0.85f, 0.6f, 0.3f, 1}, upright);
@@ -73,7 +81,7 @@ GameObject& Donut(Scene& scene) {
 }
 
 GameObject& Badge(Scene& scene) {
-  GameObject& root = TemplateRoot(scene, "Collectable_Badge", 1.5f);
+  GameObject& root = PickupRoot(scene, "Collectable_Badge");
   const Quaternion upright = Quaternion::Euler(90, 0, 0);
   templates::Part(scene, root.transform(), "Shield", Meshes::Cylinder(), {0, 1, 0}, {1.1f, 0.08f, 1.1f},
                   {0.95f, 0.78f, 0.2f, 1}, upright);
@@ -84,7 +92,7 @@ GameObject& Badge(Scene& scene) {
 }
 
 GameObject& StuntJumpMarker(Scene& scene) {
-  GameObject& root = TemplateRoot(scene, "Collectable_StuntJump", 3.0f);
+  GameObject& root = TemplateRoot(scene, "Collectable_StuntJump", 3.0f, {0, 1, 0});
   static const MeshPtr hoop = Hoop(1.5f, 1.3f, 0.12f, 32);
   GameObject& ring = templates::Part(scene, root.transform(), "Ring", hoop, {0, 2, 0}, Vector3::one,
                                      {1.0f, 0.55f, 0.1f, 1.0f});
