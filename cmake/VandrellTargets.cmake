@@ -10,14 +10,30 @@ function(vandrell_warnings target)
   endif()
 endfunction()
 
-# vandrell_program(name SOURCES a.cpp [LIBS x y]): one of the programs we ship, with the
-# shared command line and an install rule into bin/.
+# vandrell_program(target COMMAND name SOURCES a.cpp [LIBS x y]): one of the programs we ship,
+# with the shared command line, installed into bin/ as COMMAND (the game is `vandrell`, each tool
+# `vandrell-...`, so nothing generic lands in a shared bin/) and with a man page made from its
+# own --help, so the two cannot drift. The code names itself with VANDRELL_COMMAND.
 function(vandrell_program name)
-  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "" "COMMAND" "SOURCES;LIBS" ${ARGN})
+  if(NOT P_COMMAND)
+    message(FATAL_ERROR "vandrell_program(${name}) needs the COMMAND it installs as")
+  endif()
   add_executable(${name} ${P_SOURCES})
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${P_COMMAND})
+  target_compile_definitions(${name} PRIVATE VANDRELL_COMMAND="${P_COMMAND}")
   vandrell_warnings(${name})
   target_link_libraries(${name} PRIVATE ${P_LIBS} vandrell_headers_command_line)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  find_program(VANDRELL_HELP2MAN help2man REQUIRED)
+  set(_page ${CMAKE_CURRENT_BINARY_DIR}/${P_COMMAND}.1.gz)
+  add_custom_command(OUTPUT ${_page}
+    COMMAND ${PROJECT_SOURCE_DIR}/packaging/write_man_page.sh ${VANDRELL_HELP2MAN} $<TARGET_FILE:${name}> ${_page}
+    DEPENDS ${name} ${PROJECT_SOURCE_DIR}/packaging/write_man_page.sh
+    COMMENT "Writing the man page of ${P_COMMAND}")
+  add_custom_target(${name}_man_page ALL DEPENDS ${_page})
+  install(FILES ${_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt, in name order,

@@ -10,12 +10,12 @@ cmake --build "$build_dir" --target vandrell time_server lanecheck save_inspecto
 # Our time server on loopback, with a throw-away authority the game is told to trust.
 certs="$build_dir/test_certificates"
 "$root/app/tools/time_server/make_test_certs.sh" "$certs"
-"$build_dir/app/tools/time_server/time_server" --cert "$certs/server.pem" --key "$certs/server.key" \
+"$build_dir/app/tools/time_server/vandrell-time-server" --cert "$certs/server.pem" --key "$certs/server.key" \
   --settings "$root/data/services.json" >/dev/null &
 time_server=$!
 # The house-ad server beside it, with the same authority.
 cmake --build "$build_dir" --target house_ad_server
-"$build_dir/app/tools/house_ad_server/house_ad_server" --cert "$certs/server.pem" --key "$certs/server.key" \
+"$build_dir/app/tools/house_ad_server/vandrell-house-ad-server" --cert "$certs/server.pem" --key "$certs/server.key" \
   --settings "$root/data/services.json" >/dev/null &
 house_ad_server=$!
 trap 'kill "$time_server" "$house_ad_server" 2>/dev/null' EXIT

@@ -52,7 +52,7 @@ std::string ContentDirProblem(const std::string& dir) {
 
 // Returns -1 to carry on, else the exit status to end with.
 int ParseArguments(int argc, char** argv, Options& options) {
-  eng::CommandLine line("vandrell", "A police-motorbike game in open cities full of traffic.");
+  eng::CommandLine line(VANDRELL_COMMAND, "A police-motorbike game in open cities full of traffic.");
   bool headless = false, offscreen = false;
   line.Flag("--headless", headless, "No window, no sound, scripted input (a demo ride)");
   line.Flag("--offscreen", offscreen, "Render for real without a display (SDL's offscreen driver), no sound");
@@ -118,7 +118,7 @@ int main(int argc, char** argv) try {
   try {
     eng::ContentFolder();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "vandrell: %s\n", e.what());
+    std::fprintf(stderr, VANDRELL_COMMAND ": %s\n", e.what());
     return 2;
   }
   // The player's texts in the system's language where it has a catalogue.
@@ -203,6 +203,6 @@ int main(int argc, char** argv) try {
   return 0;
 } catch (const eng::DataError& e) {
   // Content that cannot be used ends the run the way a bad --content-dir does.
-  std::fprintf(stderr, "vandrell: %s\n", e.what());
+  std::fprintf(stderr, VANDRELL_COMMAND ": %s\n", e.what());
   return 2;
 }

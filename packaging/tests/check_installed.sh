@@ -2,8 +2,8 @@
 # check_installed.sh install|deb BUILD_DIR
 # Installs the build into a temporary prefix (cmake --install), or makes the Debian package
 # (cpack -G DEB) and unpacks it (dpkg-deb -x); then validates the desktop entry and the
-# AppStream metainfo and runs the installed game headless from a folder with no checkout, no
-# content variable and a home of its own.
+# AppStream metainfo, checks the programs' names and man pages, and runs the installed game
+# headless from a folder with no checkout, no content variable and a home of its own.
 set -eu
 mode=$1
 build=$(cd "$2" && pwd)
@@ -43,6 +43,26 @@ for size in 16 22 24 32 48 64 128 256 512; do
   test -s "$prefix/share/icons/hicolor/${size}x${size}/apps/$app.png" || { echo "no ${size}px icon"; exit 1; }
 done
 test -s "$prefix/share/vandrell/session.json" || { echo "no content in share/vandrell"; exit 1; }
+
+# Only our own names in the shared bin/, each with a man page that renders without a warning.
+programs=0
+for program in "$prefix"/bin/*; do
+  name=$(basename "$program")
+  case "$name" in
+    vandrell | vandrell-*) ;;
+    *) echo "bin/$name is not one of our names (vandrell, vandrell-...)"; exit 1 ;;
+  esac
+  page="$prefix/share/man/man1/$name.1.gz"
+  test -s "$page" || { echo "no man page for $name at share/man/man1/$name.1.gz"; exit 1; }
+  gzip -dc "$page" >"$work/page.roff"
+  warnings=$(groff -man -Tutf8 -ww -z "$work/page.roff" 2>&1)
+  test -z "$warnings" || { echo "the man page of $name renders with warnings:"; echo "$warnings"; exit 1; }
+  groff -man -Tutf8 -P-cbou "$work/page.roff" 2>/dev/null >"$work/page.txt"
+  grep -q "^NAME" "$work/page.txt" && grep -q -- "--version" "$work/page.txt" ||
+    { echo "the man page of $name has no NAME or no --version:"; cat "$work/page.txt"; exit 1; }
+  programs=$((programs + 1))
+done
+test "$programs" -eq 7 || { echo "$programs programs in bin/, not the game and its six tools"; exit 1; }
 
 mkdir -p "$work/home" "$work/elsewhere"
 cd "$work/elsewhere"

@@ -62,11 +62,11 @@ expect replay_count_past_int 2 "vandrell: $work/narrowed.replay:3: whole number 
   "$game" --replay "$work/narrowed.replay" --content-dir "$work/data"
 
 fresh; echo "$zero_lane" >"$work/data/maps/map0_lanes.json"
-expect lanecheck_zero_length_lane 2 'lanecheck: map0_lanes.json: lane 0 on road 0 is shorter than 0.1 m' \
+expect lanecheck_zero_length_lane 2 'vandrell-lanecheck: map0_lanes.json: lane 0 on road 0 is shorter than 0.1 m' \
   "$lanecheck" --params "$work/data/maps/map0.json"
 echo '{"timeServer": ' >"$work/bad_services.json"
 touch "$work/server.pem" "$work/server.key"  # only the settings are bad
-expect time_server_settings 2 'time_server: bad_services.json: ' \
+expect time_server_settings 2 'vandrell-time-server: bad_services.json: ' \
   "$time_server" --cert "$work/server.pem" --key "$work/server.key" --settings "$work/bad_services.json"
 
 exit $((failures > 0))

@@ -78,7 +78,7 @@ bool Plot(const eng::AnalyticsRecords& r, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  eng::CommandLine line("analytics_tool", "Prints the game's local analytics database as tables, or plots its events.");
+  eng::CommandLine line(VANDRELL_COMMAND, "Prints the game's local analytics database as tables, or plots its events.");
   std::string database, plot;
   line.Text("DATABASE", database, "The analytics database (analytics.sqlite in the data folder)");
   line.Required();
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     if (!plot.empty()) return Plot(records, plot) ? 0 : 1;
     PrintTables(records);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "analytics_tool: %s\n", e.what());
+    std::fprintf(stderr, VANDRELL_COMMAND ": %s\n", e.what());
     return 1;
   }
   return 0;

@@ -8,7 +8,7 @@
 #include "platform/engine.h"
 
 int main(int argc, char** argv) {
-  eng::CommandLine line("debug_secret",
+  eng::CommandLine line(VANDRELL_COMMAND,
                         "Prints the salted hash entry of data/debug_tools.json for a developer command word or "
                         "console unlock sequence.");
   std::string secret;

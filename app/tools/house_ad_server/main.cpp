@@ -18,7 +18,7 @@ int WritePosters(const std::string& folder) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     if (!out) {
-      std::fprintf(stderr, "house_ad_server: cannot write %s\n", path.c_str());
+      std::fprintf(stderr, VANDRELL_COMMAND ": cannot write %s\n", path.c_str());
       return 1;
     }
   }
@@ -28,7 +28,7 @@ int WritePosters(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) try {
-  eng::CommandLine line("house_ad_server", "The house-ad server of our made-up games on 127.0.0.1.");
+  eng::CommandLine line(VANDRELL_COMMAND, "The house-ad server of our made-up games on 127.0.0.1.");
   vandrell::ServerCommandLine server;
   server.AddTo(line);
   std::string posters;
@@ -49,11 +49,11 @@ int main(int argc, char** argv) try {
   std::printf("house-ad server on https://127.0.0.1:%d\n", port);
   std::fflush(stdout);
   if (!adServer.Listen(port)) {
-    std::fprintf(stderr, "house_ad_server: cannot listen on port %d with that certificate\n", port);
+    std::fprintf(stderr, VANDRELL_COMMAND ": cannot listen on port %d with that certificate\n", port);
     return 1;
   }
   return 0;
 } catch (const eng::DataError& e) {
-  std::fprintf(stderr, "house_ad_server: %s\n", e.what());
+  std::fprintf(stderr, VANDRELL_COMMAND ": %s\n", e.what());
   return 2;
 }

@@ -72,7 +72,7 @@ bool CheckOne(const MapParams& params, const std::string& pngFolder, float scale
 }  // namespace
 
 int main(int argc, char** argv) try {
-  eng::CommandLine line("lanecheck", "Checks the lane networks of the generated cities and draws them from above.");
+  eng::CommandLine line(VANDRELL_COMMAND, "Checks the lane networks of the generated cities and draws them from above.");
   std::vector<int> mapIds;
   std::vector<std::string> paramFiles;
   std::string pngFolder;
@@ -98,6 +98,6 @@ int main(int argc, char** argv) try {
   for (const MapParams& params : maps) allOk = CheckOne(params, pngFolder, scale) && allOk;
   return allOk ? 0 : 1;
 } catch (const eng::DataError& e) {
-  std::fprintf(stderr, "lanecheck: %s\n", e.what());
+  std::fprintf(stderr, VANDRELL_COMMAND ": %s\n", e.what());
   return 2;
 }

@@ -71,7 +71,7 @@ std::string Json(const Nrbf::Document& doc, const Nrbf::Value& v, int depth) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  eng::CommandLine line("save_inspector", "Prints both saved records of a data folder as JSON.");
+  eng::CommandLine line(VANDRELL_COMMAND, "Prints both saved records of a data folder as JSON.");
   std::string dataDir;
   std::vector<std::string> raw;
   line.Text("DATA_DIR", dataDir, "The game's data folder (the one holding prefs.sqlite)", [](const std::string& dir) {

@@ -8,7 +8,7 @@
 #include "time_server.h"
 
 int main(int argc, char** argv) try {
-  eng::CommandLine line("time_server", "The game's trusted-time server on 127.0.0.1.");
+  eng::CommandLine line(VANDRELL_COMMAND, "The game's trusted-time server on 127.0.0.1.");
   vandrell::ServerCommandLine server;
   server.AddTo(line);
   if (int status = line.Parse(argc, argv); status >= 0) return status;
@@ -28,11 +28,11 @@ int main(int argc, char** argv) try {
   std::printf("time server on https://127.0.0.1:%d\n", port);
   std::fflush(stdout);
   if (!timeServer.Listen(port)) {
-    std::fprintf(stderr, "time_server: cannot listen on port %d with that certificate\n", port);
+    std::fprintf(stderr, VANDRELL_COMMAND ": cannot listen on port %d with that certificate\n", port);
     return 1;
   }
   return 0;
 } catch (const eng::DataError& e) {
-  std::fprintf(stderr, "time_server: %s\n", e.what());
+  std::fprintf(stderr, VANDRELL_COMMAND ": %s\n", e.what());
   return 2;
 }

@@ -35,6 +35,20 @@ V Quiet(V validator) {
   return validator;
 }
 
+// Spellings of one option as "-v, --verbose", the way man pages and most programs list them
+// (help2man reads the page's option list from --help and takes "-v,--verbose" as one word).
+class Formatter final : public CLI::Formatter {
+ public:
+  std::string make_option_name(const CLI::Option* option, bool is_positional) const override {
+    std::string name = CLI::Formatter::make_option_name(option, is_positional);
+    if (is_positional) return name;
+    for (size_t comma = name.find(','); comma != std::string::npos; comma = name.find(',', comma + 2)) {
+      name.insert(comma + 1, " ");
+    }
+    return name;
+  }
+};
+
 }  // namespace
 
 CommandLine::CommandLine(std::string program, std::string description)
@@ -43,7 +57,9 @@ CommandLine::CommandLine(std::string program, std::string description)
   app.name(program_);
   app.description(std::move(description));
   app.set_version_flag("--version", program_ + " " + VersionText(), "Print the version and exit");
-  app.get_formatter()->column_width(28);
+  auto formatter = std::make_shared<Formatter>();
+  formatter->column_width(28);
+  app.formatter(formatter);
 }
 
 CommandLine::~CommandLine() = default;
