@@ -24,7 +24,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for cars in 300 1000; do
-  "$build/bench/traffic_peer/traffic_peer_export" "$work/$cars" "$cars" 1 >/dev/null
+  "$build/bench/traffic_peer/traffic_peer_export" "$work/$cars" --cars "$cars" --wide-streets >/dev/null
   netconvert --node-files "$work/$cars/city.nod.xml" --edge-files "$work/$cars/city.edg.xml" \
     --connection-files "$work/$cars/city.con.xml" --no-turnarounds true --no-warnings true \
     -o "$work/$cars/city.net.xml" >/dev/null

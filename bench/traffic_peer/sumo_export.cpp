@@ -1,9 +1,9 @@
 // Writes a generated city's lane network as SUMO input: nodes, edges and connections for
 // netconvert, and routes for a number of cars, each a random walk along the lanes' joints.
 //
-//   traffic_peer_export FOLDER CARS [WIDE_STREETS(0|1)] [SEED]
+//   traffic_peer_export FOLDER --cars N [--wide-streets] [--seed N]
 //
-// Map 1 from the content folder (VANDRELL_CONTENT_DIR); WIDE_STREETS=1 gives its streets two
+// Map 1 from the content folder (VANDRELL_CONTENT_DIR); --wide-streets gives its streets two
 // lanes each way, as the ride bench's city-scale variant does. Every game lane becomes a
 // one-lane edge between the nodes at its ends, so SUMO's cars drive the same curves and the
 // same turns the game's cars may take.
@@ -21,6 +21,7 @@
 
 #include "content/maps/city_generator.h"
 #include "content/maps/map_params.h"
+#include "platform/cli/command_line.h"
 
 using namespace vandrell;
 
@@ -54,15 +55,19 @@ class NodeTable {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: traffic_peer_export FOLDER CARS [WIDE_STREETS] [SEED]\n");
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  const int cars = std::atoi(argv[2]);
-  const bool wide = argc > 3 && std::atoi(argv[3]) != 0;
-  std::mt19937 random(argc > 4 ? unsigned(std::atoi(argv[4])) : 1u);
+int main(int argc, char** argv) try {
+  eng::CommandLine line("traffic_peer_export", "Writes map 1's lanes and a set of cars as SUMO input.");
+  std::string out;
+  int cars = 300, seed = 1;
+  bool wide = false;
+  line.Text("FOLDER", out, "Folder for city.nod.xml, city.edg.xml, city.con.xml and cars.rou.xml");
+  line.Required();
+  line.Number("--cars N", cars, "Cars to place (default 300)", 0, 100000);
+  line.Flag("--wide-streets", wide, "Two lanes each way on the streets, as the ride bench's city-scale map");
+  line.Number("--seed N", seed, "Seed of the start lanes and routes (default 1)", 0, 1 << 30);
+  if (int status = line.Parse(argc, argv); status >= 0) return status;
+  const std::filesystem::path folder = out;
+  std::mt19937 random(static_cast<unsigned>(seed));
   std::filesystem::create_directories(folder);
 
   MapParams params = LoadMapParams(1);
@@ -149,4 +154,7 @@ int main(int argc, char** argv) {
   std::printf("%zu nodes, %zu edges, %d connections (%d joints left out), %d cars\n", nodes.points().size(),
               edges.size(), connections, unjoined, cars);
   return 0;
+} catch (const std::exception& e) {
+  std::fprintf(stderr, "traffic_peer_export: %s\n", e.what());
+  return 2;
 }
