@@ -180,6 +180,17 @@ class Ride {
   double firstFrameMs = 0, firstRideFrameMs = 0;
 
   int cars() const { return TrafficLaneManager::Instance ? TrafficLaneManager::Instance->TotalAIVehicles : 0; }
+  // Cars out of the rider's sight (detail level 3 and 4): they move along their lanes by the
+  // curve alone, without physics, drawing or sound.
+  int farCars() const {
+    const TrafficLaneManager* traffic = TrafficLaneManager::Instance;
+    if (!traffic || !traffic->ActiveMapTrafficData) return 0;
+    int far = 0;
+    for (const Road& road : traffic->ActiveMapTrafficData->RoadData)
+      for (const Lane& lane : road.Lanes)
+        for (const AIVehicleLaneData& record : lane.ActiveAIVehicles) far += record.CalculationMode >= 3;
+    return far;
+  }
 
  private:
   std::filesystem::path folder_;
@@ -270,6 +281,7 @@ void RideFrames(benchmark::State& state, FrontEndMode mode) {
   state.counters["mallocs/step"] = double(probe[Part::Physics].mallocs) / std::max(steps, 1.0);
   state.counters["steps/frame"] = steps / count;
   state.counters["cars"] = ride.cars();
+  state.counters["far_cars"] = ride.farCars();
   state.counters["mph"] = ride.speed();
   state.counters["crashed"] = ride.crashed();
 }
