@@ -222,6 +222,7 @@ void RideFrames(benchmark::State& state, FrontEndMode mode) {
   frames.reserve(size_t(state.max_iterations) + 1);
   yardsticks.reserve(size_t(state.max_iterations) / 4 + 1);
   uint64_t allocations = 0, mallocs = 0;
+  int framesWithMallocs = 0;  // sets apart the frames that met an event (a car parking, a new glyph)
   // Under callgrind (--instr-atstart=no) only the timed frames are counted: instruction counts
   // are the steady figure on a busy machine.
   CALLGRIND_START_INSTRUMENTATION;
@@ -238,7 +239,9 @@ void RideFrames(benchmark::State& state, FrontEndMode mode) {
       if (!counted) continue;
       frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
       allocations += MainThreadAllocations() - allocationsBefore;
-      mallocs += MainThreadMallocs() - mallocsBefore;
+      const uint64_t frameMallocs = MainThreadMallocs() - mallocsBefore;
+      mallocs += frameMallocs;
+      if (frameMallocs > 0) ++framesWithMallocs;
     }
     // Between frames, so the yardstick meets the machine as the frames do.
     if (frames.size() % 4 == 0) yardsticks.push_back(YardstickMilliseconds());
@@ -250,6 +253,7 @@ void RideFrames(benchmark::State& state, FrontEndMode mode) {
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["allocs/frame"] = double(allocations) / count;
   state.counters["mallocs/frame"] = double(mallocs) / count;
+  state.counters["malloc_frames"] = double(framesWithMallocs) / count;
   // The frame in yardstick runs: the figure that compares across runs on a shared machine.
   const double yardstick = Percentile(yardsticks, 0.5);
   state.counters["yardstick_ms"] = yardstick;

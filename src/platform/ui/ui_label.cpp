@@ -9,36 +9,58 @@
 namespace eng {
 
 void UiLabel::SetText(std::string text) {
-  if (text != text_) Change(text_, std::move(text));
+  if (text == text_) return;
+  // The settings stay, so the kept layouts stay valid.
+  text_ = std::move(text);
+  shown_ = -1;
 }
 
 const TextBlock* UiLabel::Process() {
   bool sizeChanged = overflow_ != TextOverflow::ResizeFreely &&
                      (width() != laidOutWidth_ ||
                       (overflow_ == TextOverflow::Shrink && height() != laidOutHeight_));
-  if (block_ && !sizeChanged && laidOutLanguage_ == Catalogue::generation()) return &*block_;
-  UiSystem* system = UiSystem::Current();
-  if (!system) return nullptr;
-  const UiResources& resources = system->resources();
+  if (sizeChanged || laidOutLanguage_ != Catalogue::generation()) ForgetLayouts();
+  if (shown_ >= 0) return &layouts_[shown_].block;
+  if (!UiSystem::Current()) return nullptr;
+  const TextBlock& block = LayoutOfText();
+  if (overflow_ == TextOverflow::ResizeFreely) {
+    SetDimensions(std::ceil(block.width), std::ceil(block.height));
+  } else if (overflow_ == TextOverflow::Wrap) {
+    SetHeight(std::ceil(block.height));
+  }
+  laidOutWidth_ = width();
+  laidOutHeight_ = height();
+  laidOutLanguage_ = Catalogue::generation();
+  return &block;
+}
+
+const TextBlock& UiLabel::LayoutOfText() {
+  for (size_t i = 0; i < layouts_.size(); ++i) {
+    if (layouts_[i].text == text_) {
+      shown_ = static_cast<int>(i);
+      return layouts_[i].block;
+    }
+  }
+  const UiResources& resources = UiSystem::Current()->resources();
   // The one place a label's text meets the catalogue: layouts and code keep the English.
   std::vector<TextSpan> spans = ParseMarkup(Catalogue::Show(text_));
-  laidOutLanguage_ = Catalogue::generation();
   TextSettings settings;
   settings.fontSize = std::isnan(fontSize_) ? 1.0f : std::clamp(fontSize_, 1.0f, kMaxFontSize);
   settings.lineSpacing = lineSpacing_;
   settings.alignment = alignment_;
   settings.maxWidth = overflow_ == TextOverflow::ResizeFreely ? 0 : width();
-  block_ = overflow_ == TextOverflow::Shrink
-               ? LayOutShrinkToFit(spans, settings, height(), resources.fonts())
-               : LayOutText(spans, settings, resources.fonts());
-  if (overflow_ == TextOverflow::ResizeFreely) {
-    SetDimensions(std::ceil(block_->width), std::ceil(block_->height));
-  } else if (overflow_ == TextOverflow::Wrap) {
-    SetHeight(std::ceil(block_->height));
+  TextBlock block = overflow_ == TextOverflow::Shrink
+                        ? LayOutShrinkToFit(spans, settings, height(), resources.fonts())
+                        : LayOutText(spans, settings, resources.fonts());
+  if (layouts_.size() < kKeptLayouts) {
+    layouts_.push_back({text_, std::move(block)});
+    shown_ = static_cast<int>(layouts_.size()) - 1;
+  } else {
+    shown_ = static_cast<int>(nextReplaced_);
+    layouts_[nextReplaced_] = {text_, std::move(block)};
+    nextReplaced_ = (nextReplaced_ + 1) % kKeptLayouts;
   }
-  laidOutWidth_ = width();
-  laidOutHeight_ = height();
-  return &*block_;
+  return layouts_[shown_].block;
 }
 
 Vector2 UiLabel::printedSize() {

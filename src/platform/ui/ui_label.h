@@ -1,7 +1,7 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/text/text_layout.h"
 #include "platform/ui/ui_widget.h"
@@ -49,18 +49,36 @@ class UiLabel : public UiWidget {
  private:
   template <typename T>
   void Change(T& field, T value) {
+    if (field == value) return;
     field = std::move(value);
-    block_.reset();
+    ForgetLayouts();
+  }
+  void ForgetLayouts() {
+    layouts_.clear();
+    shown_ = -1;
+    nextReplaced_ = 0;
   }
   // Lays out when the text, settings or width changed; resizes for the free overflows.
   const TextBlock* Process();
+  // The kept layout of the current text, laid out now when none is kept.
+  const TextBlock& LayoutOfText();
+
+  // A label whose text changes often (a speedometer) comes back to the same few texts: their
+  // layouts are kept under the current settings, so showing one again allocates nothing.
+  struct KeptLayout {
+    std::string text;
+    TextBlock block;
+  };
+  static constexpr size_t kKeptLayouts = 48;
 
   std::string text_;
   float fontSize_ = 24;  // UI units
   TextAlignment alignment_ = TextAlignment::Left;
   TextOverflow overflow_ = TextOverflow::Shrink;
   float lineSpacing_ = 1.2f;
-  std::optional<TextBlock> block_;
+  std::vector<KeptLayout> layouts_;
+  int shown_ = -1;           // the layout of text_ in layouts_, -1 when not looked up yet
+  size_t nextReplaced_ = 0;  // once layouts_ is full, the slot a new text takes
   float laidOutWidth_ = -1, laidOutHeight_ = -1;
   int laidOutLanguage_ = -1;  // the catalogue's generation
 };

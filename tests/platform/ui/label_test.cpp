@@ -88,6 +88,39 @@ TEST_F(LabelTest, ShrinkFindsTheLargestFittingSizeFromAnySize) {
   }
 }
 
+// A label coming back to a text it showed before (a speedometer) shows that text's own layout and
+// size, also after its settings changed and after more texts than it keeps went by.
+TEST_F(LabelTest, TextsShownAgainKeepTheirOwnLayout) {
+  for (TextOverflow overflow : {TextOverflow::ResizeFreely, TextOverflow::Wrap, TextOverflow::Shrink}) {
+    SCOPED_TRACE(static_cast<int>(overflow));
+    auto fresh = [&](const std::string& text, float fontSize) {
+      UiLabel& l = Label(text, overflow, {120, 40});
+      l.SetFontSize(fontSize);
+      return std::pair{l.printedSize(), l.lineCount()};
+    };
+    UiLabel& l = Label("1 MPH", overflow, {120, 40});
+    const std::string texts[] = {"1 MPH", "WWWW WWWW WWWW", "1 MPH", "7", "WWWW WWWW WWWW"};
+    for (float fontSize : {24.0f, 40.0f}) {
+      l.SetFontSize(fontSize);
+      for (const std::string& text : texts) {
+        l.SetText(text);
+        auto [size, lines] = fresh(text, fontSize);
+        EXPECT_EQ(l.printedSize(), size) << text;
+        EXPECT_EQ(l.lineCount(), lines) << text;
+        if (overflow == TextOverflow::ResizeFreely) {
+          EXPECT_EQ(l.width(), std::ceil(size.x)) << text;
+        }
+      }
+    }
+    for (int i = 0; i < 60; ++i) {
+      l.SetText(std::to_string(i));
+      l.printedSize();
+    }
+    l.SetText("WWWW WWWW WWWW");
+    EXPECT_EQ(l.printedSize(), fresh("WWWW WWWW WWWW", 40).first);
+  }
+}
+
 TEST_F(LabelTest, GlyphsCarryTheirMarkupColourTimesTheTint) {
   UiLabel& l = Label("[FF0000]A[-]B", TextOverflow::ResizeFreely);
   l.SetColor({1, 1, 1, 0.5f});
