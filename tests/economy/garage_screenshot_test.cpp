@@ -67,5 +67,18 @@ TEST_F(GarageScreenshotTest, GarageScreensRender) {
   engine().Shutdown();
 }
 
+// The bike's stat lines and counter are built at run time and still come out in the language.
+TEST_F(GarageScreenshotTest, TheBikeSelectSpeaksGermanWithItsBuiltLines) {
+  Catalogue::SetLanguage(eng::ContentFolder(), "de");
+  vehicles->ChangeSelectedBike(1);
+  BikeSelectUI& ui = vehicles->bikeSelectUI;
+  EXPECT_EQ(ui.counterLabel->text(), "BIKE 2 / 4");
+  EXPECT_EQ(ui.speedLabel->text().rfind("TEMPO | ", 0), 0u) << ui.speedLabel->text();
+  EXPECT_EQ(ui.strengthLabel->text().rfind("STABILITÄT | ", 0), 0u) << ui.strengthLabel->text();
+  Shoot("bike_select_de");
+  Catalogue::SetLanguage(eng::ContentFolder(), "en");
+  engine().Shutdown();
+}
+
 }  // namespace
 }  // namespace vandrell
