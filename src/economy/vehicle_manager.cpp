@@ -124,6 +124,7 @@ void VehicleManager::LoadSelectedVehicle() {
 
 void VehicleManager::FillBikeSelect(const BikeConfig& bike) {
   BikeSelectUI& ui = bikeSelectUI;
+  bikeSelectLanguage_ = Catalogue::generation();
   const bool owned = IsVehicleOwned(activeBikeId);
   ui.Fill(owned, bike.bikePrice, bike.bikeName,
           Catalogue::Format("BIKE {0} / {1}", {IntText(activeBikeId + 1), IntText(static_cast<long long>(bikes.size()))}));
@@ -215,6 +216,9 @@ float VehicleManager::GetSpeed() {
 }
 
 void VehicleManager::Update() {
+  // A language chosen over the garage rebuilds the lines made from pieces.
+  if (lastLoadedBikeWasInGarage && activeBikeConfig && bikeSelectLanguage_ != Catalogue::generation())
+    FillBikeSelect(*activeBikeConfig.get());
   if (!activeBikeControl || !ScreenManager::instance || !ScreenManager::instance->IsIngame()) return;
   const float speed = std::fabs(GetSpeed());
   if (Mathf::RoundToInt(speed) != LastSpeed) UpdateSpeedometer(speed);
