@@ -7,7 +7,8 @@ popups, toasts, wait overlay and labels. The English text is the msgid.
   scripts/extract_texts.py --check    fail when the template is not up to date
   scripts/extract_texts.py --missing  list, per language, the texts its .po lacks (fails if any)
 
-A literal shown some other way is marked in the code with N_("...").
+A literal shown some other way is marked in the code with N_("..."). A text built at run time
+is a template for Catalogue::Format, its pieces written "{0}", "{1}" and so on.
 """
 import json
 import pathlib
@@ -17,7 +18,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 POT = ROOT / "data" / "i18n" / "texts.pot"
 # Calls whose string arguments are shown to the player.
-CALLS = re.compile(r"\b(ShowMessage|ShowStandardMessage|ShowQuestionMessage|ShowClickLock|SetText|ShowToast|N_)\s*\(")
+CALLS = re.compile(r"\b(ShowMessage|ShowStandardMessage|ShowQuestionMessage|ShowClickLock|SetText|ShowToast|Format|N_)\s*\(")
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"(?:\s*"((?:[^"\\\n]|\\.)*)")*')
 PIECE = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
@@ -101,18 +102,27 @@ def template():
     return "\n".join(lines)
 
 
-def msgids(path):
-    ids, current = set(), None
+def entries(path):
+    """msgid -> msgstr, both as quoted in the file (continued lines joined)."""
+    found, current, target = {}, None, None
     for line in path.read_text(encoding="utf-8").splitlines():
         if line.startswith("msgid "):
-            current = line[6:]
-        elif line.startswith('"') and current is not None:
-            current = current[:-1] + line[1:]
-        elif line.startswith("msgstr "):
-            ids.add(current)
-            current = None
-    ids.discard('""')
-    return ids
+            current, target = [line[6:], None], 0
+        elif line.startswith("msgstr ") and current is not None:
+            current[1], target = line[7:], 1
+            found[current[0]] = current
+        elif line.startswith('"') and current is not None and target is not None:
+            current[target] = current[target][:-1] + line[1:]
+    found.pop('""', None)
+    return {key: value[1] for key, value in found.items()}
+
+
+def msgids(path):
+    return set(entries(path))
+
+
+def placeholders(quoted):
+    return sorted(re.findall(r"\{\d{1,2}\}", quoted))
 
 
 def main():
@@ -125,11 +135,17 @@ def main():
     if "--missing" in sys.argv:
         wanted, complete = msgids(POT), True
         for po in sorted(POT.parent.glob("*.po")):
-            lacking = sorted(wanted - msgids(po))
+            translated = entries(po)
+            lacking = sorted(wanted - set(translated))
             print(f"{po.name}: {len(lacking)} of {len(wanted)} texts missing")
             for text in lacking:
                 print("  " + text)
-            complete = complete and not lacking
+            # A template's translation fills the same pieces, or the game shows it in English.
+            misfilled = sorted(text for text, shown in translated.items()
+                               if text in wanted and shown != '""' and placeholders(shown) != placeholders(text))
+            for text in misfilled:
+                print(f"  {text}: the translation's placeholders are not the text's")
+            complete = complete and not lacking and not misfilled
         return 0 if complete else 1
     POT.write_text(fresh, encoding="utf-8")
     return 0

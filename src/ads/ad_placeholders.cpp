@@ -22,11 +22,11 @@ SimulatedAdNetwork* Simulated() { return dynamic_cast<SimulatedAdNetwork*>(&Curr
 const char* KindName(AdKind kind) {
   switch (kind) {
     case AdKind::Rewarded:
-      return "REWARDED VIDEO";
+      return N_("REWARDED VIDEO");
     case AdKind::RewardedInterstitial:
-      return "REWARDED INTERSTITIAL";
+      return N_("REWARDED INTERSTITIAL");
     default:
-      return "INTERSTITIAL";
+      return N_("INTERSTITIAL");
   }
 }
 
@@ -106,8 +106,10 @@ void AdPlaceholders::Update() {
   fullScreen_->SetActive(showing.has_value());
   if (showing && fullScreenLabel_) {
     const int left = static_cast<int>(std::ceil(showing->secondsLeft));
-    fullScreenLabel_->SetText(std::string("[b]ADVERT[/b] - placeholder ") + KindName(showing->kind) + "\n[sup]" +
-                              (left > 0 ? "ends in " + std::to_string(left) + " s" : "tap to close") + "[/sup]");
+    const std::string kind(Catalogue::Translate(KindName(showing->kind)));
+    fullScreenLabel_->SetText(left > 0 ? Catalogue::Format("[b]ADVERT[/b] - placeholder {0}\n[sup]ends in {1} s[/sup]",
+                                                           {kind, IntText(left)})
+                                       : Catalogue::Format("[b]ADVERT[/b] - placeholder {0}\n[sup]tap to close[/sup]", {kind}));
   }
   PlaceBanners(*network);
 }

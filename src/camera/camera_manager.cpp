@@ -30,11 +30,11 @@ struct AngleLook {
   float startHeight;  // metres above the target
 };
 constexpr std::array<AngleLook, CameraManager::kAngleCount> kAngles{{
-    {"3RD PERSON CAMERA", 3},
-    {"1ST PERSON CAMERA", 0},
-    {"SIDE CAMERA", 2.5f},
-    {"FAR CAMERA", 7},
-    {"CINEMATIC CHASE CAMERA", 10},
+    {N_("3RD PERSON CAMERA"), 3},
+    {N_("1ST PERSON CAMERA"), 0},
+    {N_("SIDE CAMERA"), 2.5f},
+    {N_("FAR CAMERA"), 7},
+    {N_("CINEMATIC CHASE CAMERA"), 10},
 }};
 
 bool IsOrbitMode(CameraManager::CameraMode mode) {
@@ -120,8 +120,8 @@ void CameraManager::SetCameraAngle(int /*AngleID*/, bool IsUserSet) {
   }
   if (IsUserSet) {
     if (IngameMessageManager* messages = IngameMessageManager::Instance)
-      messages->ShowMessage(std::string("CAMERA ANGLE SWITCHED\n[sup][FFFFFFAA]") + kAngles[size_t(CameraAngle)].name +
-                                "[-][/sup]",
+      messages->ShowMessage(Catalogue::Format("CAMERA ANGLE SWITCHED\n[sup][FFFFFFAA]{0}[-][/sup]",
+                                              {std::string(Catalogue::Translate(kAngles[size_t(CameraAngle)].name))}),
                             1.0f, 0.2f, true);
   }
   PlayerPrefs::SetInt(kAnglePrefKey, CameraAngle);

@@ -9,26 +9,26 @@ namespace {
 
 // Entries that do the same in the ride share a name, and the controls screen one line.
 constexpr std::pair<std::string_view, std::string_view> kActions[] = {
-    {"right_trigger", "Accelerate"},
-    {"btn_bottom", "Accelerate"},
-    {"dpad_up", "Accelerate"},
-    {"left_trigger", "Brake / reverse"},
-    {"btn_left", "Brake / reverse"},
-    {"dpad_down", "Brake / reverse"},
-    {"left_analog_horizontal", "Steer"},
-    {"dpad_left", "Steer left"},
-    {"dpad_right", "Steer right"},
-    {"left_analog_vertical", "Lean / wheelie"},
-    {"left_bumper", "Handbrake"},
-    {"right_bumper", "Nitro"},
-    {"btn_start", "Confirm"},
-    {"btn_select", "Back / pause"},
-    {"btn_top", "Change camera"},
-    {"btn_right", "Menu button"},
-    {"right_analog_horizontal", "Camera"},
-    {"right_analog_vertical", "Camera"},
-    {"siren_toggle", "Siren"},
-    {"flip_vehicle", "Flip the bike"},
+    {"right_trigger", N_("Accelerate")},
+    {"btn_bottom", N_("Accelerate")},
+    {"dpad_up", N_("Accelerate")},
+    {"left_trigger", N_("Brake / reverse")},
+    {"btn_left", N_("Brake / reverse")},
+    {"dpad_down", N_("Brake / reverse")},
+    {"left_analog_horizontal", N_("Steer")},
+    {"dpad_left", N_("Steer left")},
+    {"dpad_right", N_("Steer right")},
+    {"left_analog_vertical", N_("Lean / wheelie")},
+    {"left_bumper", N_("Handbrake")},
+    {"right_bumper", N_("Nitro")},
+    {"btn_start", N_("Confirm")},
+    {"btn_select", N_("Back / pause")},
+    {"btn_top", N_("Change camera")},
+    {"btn_right", N_("Menu button")},
+    {"right_analog_horizontal", N_("Camera")},
+    {"right_analog_vertical", N_("Camera")},
+    {"siren_toggle", N_("Siren")},
+    {"flip_vehicle", N_("Flip the bike")},
 };
 
 // The gamepad layout the desktop reports, in button order.
@@ -69,6 +69,10 @@ std::string ActionLabel(std::string_view refName) {
     if (c == '_') c = ' ';
   if (!fallback.empty()) fallback[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fallback[0])));
   return fallback;
+}
+
+std::string ShownActionLabel(std::string_view refName) {
+  return std::string(Catalogue::Translate(ActionLabel(refName)));
 }
 
 std::string KeyLabel(KeyCode key) {

@@ -13,6 +13,8 @@ namespace vandrell {
 
 // "Accelerate", "Siren"...; an entry the game does not know by name reads as its own name.
 std::string ActionLabel(std::string_view refName);
+// ActionLabel in the player's language, for a text built around it.
+std::string ShownActionLabel(std::string_view refName);
 // "W", "Up Arrow", "Left Shift".
 std::string KeyLabel(KeyCode key);
 // A gamepad column's inputs: "A", "LB", "Left stick X", "RT"; empty for none.

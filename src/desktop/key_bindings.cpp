@@ -70,18 +70,18 @@ std::vector<std::string> KeyBindings::RemappableActions(const std::vector<Button
 
 RebindResult KeyBindings::Rebind(InputManager& input, std::string_view action, size_t slot, KeyCode key) {
   ButtonMapping* target = Find(input, action);
-  if (!target || target->KeyboardInputType != InputType::Key) return {false, "That action has no keys to change."};
-  if (IsReservedKey(key)) return {false, KeyLabel(key) + " is kept for the game and cannot be bound."};
+  if (!target || target->KeyboardInputType != InputType::Key) return {false, N_("That action has no keys to change.")};
+  if (IsReservedKey(key)) return {false, Catalogue::Format("{0} is kept for the game and cannot be bound.", {KeyLabel(key)})};
   for (const ButtonMapping& other : input.ButtonMap) {
     if (&other == target) continue;
     const auto& keys = other.KeyboardKeyName;
     if (std::find(keys.begin(), keys.end(), key) != keys.end())
-      return {false, KeyLabel(key) + " is already used by " + ActionLabel(other.RefName) + "."};
+      return {false, Catalogue::Format("{0} is already used by {1}.", {KeyLabel(key), ShownActionLabel(other.RefName)})};
   }
   std::vector<KeyCode>& keys = target->KeyboardKeyName;
   const auto same = std::find(keys.begin(), keys.end(), key);
   if (same != keys.end() && static_cast<size_t>(same - keys.begin()) != slot)
-    return {false, KeyLabel(key) + " is already a key of " + ActionLabel(target->RefName) + "."};
+    return {false, Catalogue::Format("{0} is already a key of {1}.", {KeyLabel(key), ShownActionLabel(target->RefName)})};
   if (slot >= keys.size()) {
     keys.push_back(key);
   } else {
@@ -89,7 +89,7 @@ RebindResult KeyBindings::Rebind(InputManager& input, std::string_view action, s
   }
   PlayerPrefs::SetString(PrefKey(action), Encode(keys));
   SyncDrivingAxes(input);
-  return {true, ActionLabel(target->RefName) + ": " + KeysLabel(keys)};
+  return {true, ShownActionLabel(target->RefName) + ": " + KeysLabel(keys)};
 }
 
 void KeyBindings::ApplySaved(InputManager& input) {

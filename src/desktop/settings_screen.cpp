@@ -172,8 +172,8 @@ void SettingsScreen::StepAction(int direction) {
 void SettingsScreen::BeginKeyCapture(size_t slot) {
   if (actions_.empty()) return;
   capturingSlot_ = slot;
-  keyMessage_ = "Press the new key " + std::to_string(slot + 1) + " for " + ActionLabel(selectedAction()) +
-                " (Escape cancels).";
+  keyMessage_ = Catalogue::Format("Press the new key {0} for {1} (Escape cancels).",
+                                  {IntText(static_cast<long long>(slot + 1)), ShownActionLabel(selectedAction())});
   Refresh();
 }
 

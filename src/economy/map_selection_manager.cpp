@@ -91,8 +91,9 @@ void MapSelectionManager::UpdateMapSelection() {
 void DisplayMilesDriven::OnEnable() {
   const VehicleManager* vehicles = VehicleManager::Instance;
   if (!SelfLabel || !vehicles) return;
-  SelfLabel->SetText("[FFEE00][b]" + FloatText(vehicles->TotalDriveDistance) + "[/b][-] total miles driven\n[sup][FFBB00]" +
-                     FloatText(vehicles->TotalDriveDistanceSession) + "[-] this session[/sup]");
+  SelfLabel->SetText(Catalogue::Format("[FFEE00][b]{0}[/b][-] total miles driven\n[sup][FFBB00]{1}[-] this session[/sup]",
+                                       {FloatText(vehicles->TotalDriveDistance),
+                                        FloatText(vehicles->TotalDriveDistanceSession)}));
 }
 
 }  // namespace vandrell

@@ -15,7 +15,8 @@ constexpr float kLandingHoldTime = 3;  // seconds of play after touching down
 
 bool Crashed() { return GameManager::Instance && GameManager::Instance->isCrashed; }
 
-const std::array<const char*, 7> kFailWords = {"OUCH", "DANG", "OH NO", "WAH", "DRAT", "UNLUCKY", "ALMOST MADE IT"};
+const std::array<const char*, 7> kFailWords = {N_("OUCH"), N_("DANG"), N_("OH NO"), N_("WAH"),
+                                                  N_("DRAT"), N_("UNLUCKY"), N_("ALMOST MADE IT")};
 
 }  // namespace
 
@@ -51,7 +52,9 @@ Routine VehicleManager::ValidateJump(int collectableId) {
       collectables->OnCollectableCollected(collectableId);
   } else if (IngameMessageManager* messages = IngameMessageManager::Instance) {
     const char* word = kFailWords[static_cast<size_t>(Random::Range(0, static_cast<int>(kFailWords.size())))];
-    messages->ShowMessage(std::string(word) + "!\n[sup][FFFFFFAA]JUMP FAILED, TRY AGAIN![-][/sup]", 5, 1, false);
+    messages->ShowMessage(
+        Catalogue::Format("{0}!\n[sup][FFFFFFAA]JUMP FAILED, TRY AGAIN![-][/sup]", {std::string(Catalogue::Translate(word))}),
+        5, 1, false);
   }
   isJumpValidationActive = false;
 }

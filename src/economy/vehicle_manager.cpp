@@ -124,22 +124,23 @@ void VehicleManager::LoadSelectedVehicle() {
 
 void VehicleManager::FillBikeSelect(const BikeConfig& bike) {
   BikeSelectUI& ui = bikeSelectUI;
+  bikeSelectLanguage_ = Catalogue::generation();
   const bool owned = IsVehicleOwned(activeBikeId);
   ui.Fill(owned, bike.bikePrice, bike.bikeName,
-          "BIKE " + std::to_string(activeBikeId + 1) + " / " + std::to_string(bikes.size()));
+          Catalogue::Format("BIKE {0} / {1}", {IntText(activeBikeId + 1), IntText(static_cast<long long>(bikes.size()))}));
   SetShown(ui.workshopButton, owned);
   struct Rating {
     UiLabel* label;
     UiWidget* bar;
-    const char* caption;
+    const char* line;
     float value;
   };
-  for (const Rating& r : {Rating{ui.speedLabel.get(), ui.speedBarWidget.get(), "SPEED | ", bike.bikeSpeed},
-                          Rating{ui.accelerationLabel.get(), ui.accelerationBarWidget.get(), "ACCELERATION | ",
+  for (const Rating& r : {Rating{ui.speedLabel.get(), ui.speedBarWidget.get(), N_("SPEED | {0}%"), bike.bikeSpeed},
+                          Rating{ui.accelerationLabel.get(), ui.accelerationBarWidget.get(), N_("ACCELERATION | {0}%"),
                                  bike.bikeAcceleration},
-                          Rating{ui.handlingLabel.get(), ui.handlingBarWidget.get(), "HANDLING | ", bike.bikeHandling},
-                          Rating{ui.strengthLabel.get(), ui.strengthBarWidget.get(), "STRENGTH | ", bike.bikeStrength}}) {
-    if (r.label) r.label->SetText(r.caption + std::to_string(Mathf::RoundToInt(r.value * 100)) + "%");
+                          Rating{ui.handlingLabel.get(), ui.handlingBarWidget.get(), N_("HANDLING | {0}%"), bike.bikeHandling},
+                          Rating{ui.strengthLabel.get(), ui.strengthBarWidget.get(), N_("STRENGTH | {0}%"), bike.bikeStrength}}) {
+    if (r.label) r.label->SetText(Catalogue::Format(r.line, {IntText(Mathf::RoundToInt(r.value * 100))}));
     if (!r.bar) continue;
     r.bar->gameObject().SetActive(r.value > 0.1f);
     if (r.value > 0.1f) SetBarFraction(r.bar, r.value);
@@ -215,6 +216,9 @@ float VehicleManager::GetSpeed() {
 }
 
 void VehicleManager::Update() {
+  // A language chosen over the garage rebuilds the lines made from pieces.
+  if (lastLoadedBikeWasInGarage && activeBikeConfig && bikeSelectLanguage_ != Catalogue::generation())
+    FillBikeSelect(*activeBikeConfig.get());
   if (!activeBikeControl || !ScreenManager::instance || !ScreenManager::instance->IsIngame()) return;
   const float speed = std::fabs(GetSpeed());
   if (Mathf::RoundToInt(speed) != LastSpeed) UpdateSpeedometer(speed);

@@ -138,6 +138,7 @@ class VehicleManager : public Component {
   void SetSiren(bool on);
   void BuildRider(BikeConfig& bike);
   void FillBikeSelect(const BikeConfig& bike);
+  int bikeSelectLanguage_ = -1;  // the catalogue generation the bike select's built lines are in
   void FillRiderSelect(const RiderConfig& rider);
   Routine ValidateJump(int collectableId);
   bool IsUpgradeUnlocked(CustomisationCategory category, int id) const;

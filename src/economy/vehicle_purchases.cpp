@@ -41,8 +41,8 @@ bool CanAfford(float price, const std::string& what) {
 void AskToUnlock(const std::string& title, const std::string& name, float price, CallbackFunction yes,
                  CallbackFunction no) {
   if (MessagePopupManager* popups = MessagePopupManager::instance)
-    popups->ShowMessage(title, "UNLOCK " + name + " NOW FOR :credit: " + PriceText(price) + "?", std::move(yes),
-                        std::move(no), "UNLOCK IT", "NO THANKS");
+    popups->ShowMessage(title, Catalogue::Format("UNLOCK {0} NOW FOR :credit: {1}?", {name, PriceText(price)}),
+                        std::move(yes), std::move(no), "UNLOCK IT", "NO THANKS");
 }
 
 void StoreLastUsedRider(int riderId) {
@@ -136,9 +136,10 @@ void VehicleManager::NotifyPlayerVehicleAvailable(int id) {
   IngameMessageManager* messages = IngameMessageManager::Instance;
   // The record keeps the announcement to once, so it is marked only when it was really shown.
   if (!bike || !messages) return;
-  messages->ShowMessage("YOU'VE EARNED ENOUGH CASH FOR A NEW BIKE!\n[sup][FFFFFFAA]YOU CAN NOW UNLOCK THE " +
-                            bike->bikeName + "![-][/sup]",
-                        5, 1, false);
+  messages->ShowMessage(
+      Catalogue::Format("YOU'VE EARNED ENOUGH CASH FOR A NEW BIKE!\n[sup][FFFFFFAA]YOU CAN NOW UNLOCK THE {0}![-][/sup]",
+                        {bike->bikeName}),
+      5, 1, false);
   if (GameManager* game = GameManager::Instance) game->SetIngameBikeSelectFlashState(true);
   if (AnalyticsStore* record = Record()) SetEntry(record->vehicleAlertedAsUnlockable, id, true);
   SaveRecord();

@@ -412,8 +412,8 @@ void GameManager::PurchaseMap2() {
     return;
   }
   if (auto* popups = MessagePopupManager::instance) {
-    popups->ShowMessage("NOT ENOUGH CASH!", "NEED AN EXTRA " + ThousandsText(kMap2Price - cash) +
-                                                " CASH TO UNLOCK VIRUVERIVEV!");
+    popups->ShowMessage("NOT ENOUGH CASH!",
+                        Catalogue::Format("NEED AN EXTRA {0} CASH TO UNLOCK VIRUVERIVEV!", {ThousandsText(kMap2Price - cash)}));
   }
 }
 

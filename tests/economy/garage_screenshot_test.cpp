@@ -67,5 +67,19 @@ TEST_F(GarageScreenshotTest, GarageScreensRender) {
   engine().Shutdown();
 }
 
+// The bike's stat lines and counter are built at run time and still come out in the language.
+TEST_F(GarageScreenshotTest, TheBikeSelectSpeaksGermanWithItsBuiltLines) {
+  vehicles->ChangeSelectedBike(1);
+  Catalogue::SetLanguage(eng::ContentFolder(), "de");
+  engine().RunFrames(1, 1.0f / 60);  // chosen over the garage: the lines follow without a new bike
+  BikeSelectUI& ui = vehicles->bikeSelectUI;
+  EXPECT_EQ(ui.counterLabel->text(), "BIKE 2 / 4");
+  EXPECT_EQ(ui.speedLabel->text().rfind("TEMPO | ", 0), 0u) << ui.speedLabel->text();
+  EXPECT_EQ(ui.strengthLabel->text().rfind("STABILITÄT | ", 0), 0u) << ui.strengthLabel->text();
+  Shoot("bike_select_de");
+  Catalogue::SetLanguage(eng::ContentFolder(), "en");
+  engine().Shutdown();
+}
+
 }  // namespace
 }  // namespace vandrell

@@ -1,5 +1,6 @@
 #include "platform/text/catalogue.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -192,6 +193,66 @@ std::string Catalogue::LocaliseNumbers(std::string_view text) {
 }
 
 std::string Catalogue::Show(std::string_view english) { return LocaliseNumbers(Translate(english)); }
+
+namespace {
+
+// The placeholder "{n}" (one or two digits) starting at text[at]: its number, and where it
+// ends in *end; -1 when there is none there.
+int PlaceholderAt(std::string_view text, size_t at, size_t* end) {
+  if (text[at] != '{') return -1;
+  size_t i = at + 1;
+  int number = 0;
+  while (i < text.size() && i - at <= 2 && text[i] >= '0' && text[i] <= '9') number = number * 10 + (text[i++] - '0');
+  if (i == at + 1 || i >= text.size() || text[i] != '}') return -1;
+  *end = i;
+  return number;
+}
+
+// Each "{n}" with a piece for n is replaced by it; anything else is copied as it stands.
+std::string Fill(std::string_view text, const std::vector<std::string>& pieces) {
+  std::string out;
+  out.reserve(text.size() + 16 * pieces.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t end = 0;
+    const int number = PlaceholderAt(text, i, &end);
+    if (number >= 0 && size_t(number) < pieces.size()) {
+      out += pieces[size_t(number)];
+      i = end;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<int> Sorted(std::vector<int> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+}  // namespace
+
+std::vector<int> Catalogue::Placeholders(std::string_view text) {
+  std::vector<int> found;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t end = 0;
+    const int number = PlaceholderAt(text, i, &end);
+    if (number >= 0) found.push_back(number);
+  }
+  return found;
+}
+
+std::string Catalogue::Format(std::string_view english, const std::vector<std::string>& pieces) {
+  std::string_view shown = Translate(english);
+  if (shown.data() != english.data() && Sorted(Placeholders(shown)) != Sorted(Placeholders(english))) {
+    State& s = Current();
+    if (s.reported.insert(std::string(english)).second)
+      Log::Warning("The " + s.language + " translation of \"" + std::string(english) +
+                   "\" has other placeholders; shown in English");
+    shown = english;
+  }
+  return Fill(shown, pieces);
+}
 
 std::string Catalogue::SystemLanguage() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

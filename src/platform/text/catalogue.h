@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 #include <unordered_set>
 
 namespace eng {
@@ -49,10 +50,19 @@ class Catalogue {
   static std::string LocaliseNumbers(std::string_view text);
   // Translate, then LocaliseNumbers: what a label or overlay shows for an English text.
   static std::string Show(std::string_view english);
+  // A text built at run time: the English template ("BIKE {0} / {1}") is looked up, then its
+  // placeholders are filled with pieces (as the English would write them; the label writes
+  // their numbers the language's way when it shows them, as for every text). A translation
+  // whose placeholders are not the template's is not used: the English is shown and reported
+  // once. In English the result is the template filled, byte for byte.
+  static std::string Format(std::string_view english, const std::vector<std::string>& pieces);
+  // The placeholder numbers a template uses, in order of appearance ("{1} {0}" gives 1, 0).
+  static std::vector<int> Placeholders(std::string_view text);
 };
 
 // Marks an English literal in code as a player text, for scripts/extract_texts.py; it does
-// nothing else (the look-up happens where the text is shown).
+// nothing else (the look-up happens where the text is shown). A template for Catalogue::Format
+// kept apart from the call is marked the same way.
 constexpr const char* N_(const char* english) { return english; }
 
 }  // namespace eng

@@ -52,8 +52,11 @@ class CatalogueTest : public UiFixture {
   CatalogueTest() {  // a content folder of its own with a two-text template
     std::filesystem::create_directories(content / "i18n");
     std::ofstream(content / "i18n" / "texts.pot") << "msgid \"GARAGE\"\nmsgstr \"\"\n\nmsgid \"RIDE!\"\nmsgstr \"\"\n";
-    std::ofstream(content / "i18n" / "de.po") << "msgid \"GARAGE\"\nmsgstr \"WERKSTATT\"\n";
-    std::ofstream(content / "i18n" / "ar.po") << "msgid \"GARAGE\"\nmsgstr \"المرآب\"\n";
+    std::ofstream(content / "i18n" / "de.po") << "msgid \"GARAGE\"\nmsgstr \"WERKSTATT\"\n"
+                                              << "msgid \"{0} miles of {1}\"\nmsgstr \"{1}: {0} Meilen\"\n"
+                                              << "msgid \"BIKE {0} / {1}\"\nmsgstr \"BIKE {0}\"\n";
+    std::ofstream(content / "i18n" / "ar.po") << "msgid \"GARAGE\"\nmsgstr \"المرآب\"\n"
+                                              << "msgid \"{0} miles of {1}\"\nmsgstr \"{0} ميل من {1}\"\n";
     listener_ = Log::AddListener([this](LogType, std::string_view message, std::string_view) {
       lines_.emplace_back(message);
     });
@@ -143,6 +146,31 @@ TEST_F(CatalogueTest, GermanWritesNumbersItsOwnWayAndLeavesMarkupAlone) {
   for (const Case& c : cases) EXPECT_EQ(Catalogue::LocaliseNumbers(c.shown), c.german) << c.shown;
   Catalogue::SetLanguage(content, "ar");
   EXPECT_EQ(Catalogue::LocaliseNumbers("10,000"), "10,000");
+}
+
+TEST_F(CatalogueTest, AnAssembledTextIsTranslatedThenFilledAndShowsItsNumbersTheLanguagesWay) {
+  const std::vector<std::string> pieces{ThousandsText(12345) + ".5", "[FFFF00]ZADODIZI[-]"};
+  struct Case {
+    const char *language, *shown;
+  };
+  const Case cases[] = {
+      {"en", "12,345.5 miles of [FFFF00]ZADODIZI[-]"},
+      {"de", "[FFFF00]ZADODIZI[-]: 12.345,5 Meilen"},  // the translation puts the pieces its own way round
+      {"ar", "12,345.5 ميل من [FFFF00]ZADODIZI[-]"},
+  };
+  for (const Case& c : cases) {
+    Catalogue::SetLanguage(content, c.language);
+    EXPECT_EQ(Catalogue::Show(Catalogue::Format("{0} miles of {1}", pieces)), c.shown) << c.language;
+  }
+  Catalogue::SetLanguage(content, "en");
+  EXPECT_EQ(Catalogue::Format("BIKE {0} / {1}", {"1", "4"}), "BIKE 1 / 4");
+  EXPECT_EQ(Catalogue::Format("{0} and {2}, not {x} or {}", {"a", "b"}), "a and {2}, not {x} or {}")
+      << "a placeholder without a piece and braces that are none stay as written";
+
+  Catalogue::SetLanguage(content, "de");
+  EXPECT_EQ(Catalogue::Format("BIKE {0} / {1}", {"1", "4"}), "BIKE 1 / 4") << "a translation that drops a piece is not used";
+  EXPECT_EQ(Catalogue::Format("BIKE {0} / {1}", {"2", "4"}), "BIKE 2 / 4");
+  EXPECT_EQ(Reports("BIKE {0} / {1}"), 1);
 }
 
 TEST(CatalogueSystemTest, TheSystemLanguageComesFromTheLocale) {
