@@ -56,6 +56,7 @@ void Mesh::Clear() {
   normals.clear();
   tangents.clear();
   colors.clear();
+  finishes.clear();
   uv.clear();
   surfaces.clear();
   submeshes.assign(1, {});

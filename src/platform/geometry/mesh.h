@@ -32,6 +32,8 @@ struct Mesh {
   std::vector<Vector3> normals;
   std::vector<Vector4> tangents;
   std::vector<Color> colors;       // per-vertex colour and alpha (skid marks)
+  // Per vertex: metallic and roughness, read by slots whose material asks (Material::vertexFinish).
+  std::vector<Vector2> finishes;
   std::vector<Vector2> uv;
   // Per vertex: the surface texture layer (eng::Surface); empty draws every vertex plain.
   std::vector<uint8_t> surfaces;

@@ -15,6 +15,9 @@ struct Material {
   TextureId texture = 0;
   float metallic = 0.0f;   // 0 plastic and paint .. 1 bare metal: tints the highlight
   float roughness = 1.0f;  // 1 matte .. 0 mirror-smooth: how sharp and strong the sun's highlight
+  // Metallic and roughness come from the mesh's per-vertex finishes instead (a model's plain
+  // parts folded into one sub-mesh).
+  bool vertexFinish = false;
   bool transparent = false;        // alpha-blended after the opaque pass, no depth writes
   bool additive = false;           // with transparent: adds its light instead (flames, glows)
   // With transparent: > 0 fades the faces seen head-on, leaving a glowing rim (the power

@@ -21,6 +21,7 @@ struct MeshVertex {
   float color[4];
   float uv[2];
   float surface;  // eng::Surface layer
+  float finish[2];  // metallic, roughness, for materials that take them per vertex
 };
 
 constexpr GLenum kSurfaceUnit = GL_TEXTURE1;
@@ -128,7 +129,8 @@ GlDevice::GpuMesh& GlDevice::Upload(const MeshPtr& mesh) {
     const Color c = i < mesh->colors.size() ? mesh->colors[i] : Color::white;
     const Vector2 uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2::zero;
     const float surface = i < mesh->surfaces.size() ? static_cast<float>(mesh->surfaces[i]) : 0.0f;
-    v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}, surface};
+    const Vector2 finish = i < mesh->finishes.size() ? mesh->finishes[i] : Vector2(0.0f, 1.0f);
+    v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}, surface, {finish.x, finish.y}};
   }
   std::vector<uint32_t> indices;
   gpu.submeshes.clear();
@@ -152,6 +154,7 @@ GlDevice::GpuMesh& GlDevice::Upload(const MeshPtr& mesh) {
   AttribPointer(2, 4, stride, offsetof(MeshVertex, color));
   AttribPointer(3, 2, stride, offsetof(MeshVertex, uv));
   AttribPointer(13, 1, stride, offsetof(MeshVertex, surface));
+  AttribPointer(14, 2, stride, offsetof(MeshVertex, finish));
   gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const GLsizei instanceStride = sizeof(Instance);
   for (GLuint column = 0; column < 4; ++column) {
@@ -162,10 +165,8 @@ GlDevice::GpuMesh& GlDevice::Upload(const MeshPtr& mesh) {
   }
   AttribPointer(11, 4, instanceStride, offsetof(Instance, color));
   AttribPointer(12, 3, instanceStride, offsetof(Instance, emission));
-  AttribPointer(14, 1, instanceStride, offsetof(Instance, rim));
-  AttribPointer(15, 2, instanceStride, offsetof(Instance, finish));
+  AttribPointer(15, 4, instanceStride, offsetof(Instance, finish));
   for (GLuint a = 4; a <= 12; ++a) gl::VertexAttribDivisor(a, 1);
-  gl::VertexAttribDivisor(14, 1);
   gl::VertexAttribDivisor(15, 1);
   gl::BindVertexArray(0);
   return gpu;
@@ -263,9 +264,10 @@ void GlDevice::DrawBatch(const DrawItem* const* items, size_t count) {
       const float emission[3] = {m.emission.r, m.emission.g, m.emission.b};
       std::memcpy(inst.color, color, sizeof(color));
       std::memcpy(inst.emission, emission, sizeof(emission));
-      inst.rim = m.transparent ? m.rim : 0.0f;
       inst.finish[0] = m.metallic;
       inst.finish[1] = m.roughness;
+      inst.finish[2] = m.transparent ? m.rim : 0.0f;
+      inst.finish[3] = m.vertexFinish ? 1.0f : 0.0f;
     }
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);

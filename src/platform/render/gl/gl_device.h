@@ -46,8 +46,7 @@ class GlDevice final : public RenderDevice {
     float normal[9];
     float color[4];
     float emission[3];
-    float rim;
-    float finish[2];  // metallic, roughness
+    float finish[4];  // metallic, roughness, rim, 1 where the vertices' finish replaces these
   };
 
   explicit GlDevice(std::function<void()> swapBuffers);

@@ -9,13 +9,13 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 13) in float aSurface;
+layout(location = 14) in vec2 aFinish;  // metallic, roughness of a vertex-finished material
 // Per instance: one draw covers every object sharing a mesh and textures.
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormalMatrix;
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec3 iEmission;
-layout(location = 14) in float iRim;
-layout(location = 15) in vec2 iFinish;  // metallic, roughness
+layout(location = 15) in vec4 iFinish;  // metallic, roughness, rim, take the vertex finish
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 out vec2 vFinish;
@@ -36,8 +36,8 @@ void main() {
   vDistance = length(world.xyz - uEye);
   vWorld = world.xyz;
   vSurface = int(aSurface + 0.5);
-  vRim = iRim;
-  vFinish = iFinish;
+  vRim = iFinish.z;
+  vFinish = mix(iFinish.xy, aFinish, iFinish.w);
   gl_Position = uViewProj * world;
 }
 )";

@@ -6,6 +6,7 @@
 
 #include "platform/io/content_folder.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/models/plain_merge.h"
 
 namespace eng {
 namespace {
@@ -22,6 +23,13 @@ Cache& TheCache() {
 
 std::filesystem::path Folder() { return ContentFolder() / "models"; }
 
+// Material names the game changes at run time (the workshop's paint, rims and tyres, the brake
+// lamp that brightens): their slots stay apart when plain sub-meshes are folded together.
+const std::vector<std::string>& RecolourSlots() {
+  static const std::vector<std::string> slots = {"Paint", "Rim", "Tyre", "BrakeLight"};
+  return slots;
+}
+
 }  // namespace
 
 ModelPtr Models::Get(const std::string& name) {
@@ -31,7 +39,7 @@ ModelPtr Models::Get(const std::string& name) {
   // Names come from our own data files, but a path in one would read outside the folder.
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
     throw ModelError("model \"" + name + "\": not a model name");
-  ModelPtr model = ReadGlb(Folder() / (name + ".glb"));
+  ModelPtr model = MergePlainSubMeshes(*ReadGlb(Folder() / (name + ".glb")), RecolourSlots());
   cache.models.emplace(name, model);
   return model;
 }

@@ -9,8 +9,8 @@
 namespace eng {
 
 // The game's models by name: "bike_patrol" is data/models/bike_patrol.glb in the content
-// folder. Each file is read once and shared; a missing or malformed one throws ModelError
-// naming it.
+// folder. Each file is read once and shared, its plain sub-meshes folded together (all but the
+// recolour slots); a missing or malformed one throws ModelError naming it.
 class Models {
  public:
   static ModelPtr Get(const std::string& name);

@@ -66,8 +66,9 @@ TEST(Models, EveryShippedModelLoadsWithOutwardFaces) {
 }
 
 // The mirror from glTF's frame into ours keeps the model's right on our +X and its front on +Z.
+// Read as authored, before the plain slots are folded together.
 TEST(Models, BikeFacesForwardWithItsExhaustOnTheRight) {
-  const ModelPtr bike = Models::Get("bike_patrol");
+  const ModelPtr bike = ReadGlb(ContentFolder() / "models" / "bike_patrol.glb");
   const ModelNode* body = bike->Find("Body");
   const ModelNode* steer = bike->Find("Steer");
   ASSERT_TRUE(body && steer && body->mesh && steer->mesh);
