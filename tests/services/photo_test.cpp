@@ -52,9 +52,7 @@ class PhotoTest : public ::testing::Test {
   void TearDown() override {
     Log::RemoveListener(logListener_);
     engine.Shutdown();
-    // Ad work posted at the shutdown holds adverts of the simulated network: dropped while the
-    // network stands, not at exit after it is gone.
-    MainThreadDispatcher::Clear();
+    // The shutdown dropped the ad work posted at it while the simulated network still stands.
     SetHelperLibrary(nullptr);
     JarLoader::Reset();
     PlayerPrefs::Close();

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <set>
 
 #include "platform/engine.h"
@@ -13,6 +13,13 @@
 
 namespace vandrell {
 namespace {
+
+// Two Latin letters in a row: a word, not a number or a symbol.
+bool HasAWord(const std::string& text) {
+  auto latin = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  return std::adjacent_find(text.begin(), text.end(), [&](char a, char b) { return latin(a) && latin(b); }) !=
+         text.end();
+}
 
 class LanguageTest : public ::testing::TestWithParam<ScreenShape> {
  protected:
@@ -44,7 +51,7 @@ TEST_P(LanguageTest, EveryTextFitsItsBoxInEveryLanguage) {
       engine.RunFrames(2, 1.0f / 60);
       for (UiLabel* label : ui->GetComponentsInChildren<UiLabel>()) {
         if (label->text().empty()) continue;
-        if (!templ->ids().count(label->text()) && std::regex_search(label->text(), std::regex("[A-Za-z]{2}")))
+        if (!templ->ids().count(label->text()) && HasAWord(label->text()))
           notInTemplate.insert(label->text());
         const Vector2 printed = label->printedSize();
         const std::string what = where + ": " + label->gameObject().name() + " \"" + label->text() + "\"";

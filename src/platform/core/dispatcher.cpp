@@ -44,8 +44,12 @@ size_t MainThreadDispatcher::PendingCount() {
 }
 
 void MainThreadDispatcher::Clear() {
-  std::lock_guard lock(TheQueue().mutex);
-  TheQueue().pending.clear();
+  std::vector<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(TheQueue().mutex);
+    dropped.swap(TheQueue().pending);
+  }
+  // Destroyed outside the lock: a capture's destructor may post again.
 }
 
 }  // namespace eng

@@ -14,6 +14,7 @@ class MainThreadDispatcher {
   // Runs everything posted so far; returns how many actions ran. Main thread only.
   static int Drain();
   static size_t PendingCount();
+  // Drops everything posted so far without running it (the engine does at shutdown).
   static void Clear();
 };
 

@@ -113,6 +113,10 @@ void Engine::Shutdown() {
   shutDown_ = true;
   scene_->BroadcastApplicationQuit();
   scene_->Clear();
+  // Work still queued for the main thread (some of it posted by the quit call-outs above) points
+  // at objects that are gone now: drop it here, while the systems its captures may touch stand,
+  // rather than at exit or in the next engine's first frame.
+  MainThreadDispatcher::Clear();
 }
 
 Scene& CurrentScene() { return Engine::Current().scene(); }

@@ -130,7 +130,8 @@ void RegisterUiKitComponents() {
     UiSystem* system = UiSystem::Current();
     if (!system) f.Fail("texture images need a running UI system");
     auto bytes = Files::ReadAllBytes(system->resources().dataFolder() / image);
-    if (!bytes || !t.LoadImage(*bytes)) f.Fail("image not readable: " + image);
+    if (!bytes || !t.LoadImage(*bytes)) f.Fail("image not readable or longer than " + std::to_string(UiTexture::kMaxImageSide) +
+                                           " pixels a side: " + image);
   });
   UiComponentRegistry::Register<UiScrollView>("UiScrollView", [](UiScrollView& s, const LayoutFields& f) {
     GameObject* content = f.Object("content");

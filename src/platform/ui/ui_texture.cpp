@@ -21,7 +21,7 @@ bool UiTexture::SetImage(Image image) {
 }
 
 bool UiTexture::LoadImage(const std::vector<uint8_t>& bytes) {
-  Image image = Png::Decode(bytes);
+  Image image = Png::Decode(bytes, kMaxImageSide);
   return !image.empty() && SetImage(std::move(image));
 }
 

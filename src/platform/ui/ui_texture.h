@@ -19,7 +19,10 @@ class UiTexture : public UiWidget {
 
   // Needs a running UI system; returns false (and keeps the old picture) otherwise.
   bool SetImage(Image image);
-  // PNG or JPEG bytes; false when they are not a picture.
+  // Longest side LoadImage accepts: the header's size is checked before decoding, so a small
+  // file claiming a huge picture costs nothing.
+  static constexpr int kMaxImageSide = 2048;  // pixels
+  // PNG or JPEG bytes; false when they are not a picture or a side is longer than kMaxImageSide.
   bool LoadImage(const std::vector<uint8_t>& bytes);
   void ClearImage() { picture_.reset(); }
   bool hasImage() const { return picture_ != nullptr; }

@@ -50,5 +50,35 @@ TEST(DispatcherTest, WorkPostedWhileDrainingWaitsForTheNextFrame) {
   EXPECT_EQ(ran, 2);
 }
 
+// Work left at shutdown points at what the scene held: it is dropped with the scene, never run
+// later against freed objects, and a capture that posts again as it goes does not deadlock.
+TEST(DispatcherTest, ShutdownDropsTheWorkLeftForTheMainThread) {
+  MainThreadDispatcher::Clear();
+  struct Target : Component {
+    int* ran = nullptr;
+    void OnApplicationQuit() override {
+      MainThreadDispatcher::Post([this] { ++*ran; });
+    }
+  };
+  struct PostsWhenDropped {
+    ~PostsWhenDropped() { MainThreadDispatcher::Post([] {}); }
+  };
+  int ran = 0;
+  {
+    Engine engine;
+    Target& target = CreateGameObject("target").AddComponent<Target>();
+    target.ran = &ran;
+    MainThreadDispatcher::Post([&target] { ++*target.ran; });
+    MainThreadDispatcher::Post([dropped = std::make_shared<PostsWhenDropped>()] {});
+    engine.Shutdown();
+    EXPECT_EQ(ran, 0);
+    // Only what the dropped capture posted as it went is left.
+    EXPECT_EQ(MainThreadDispatcher::PendingCount(), 1u);
+  }
+  Engine next;
+  next.StepFrame(0.01f);
+  EXPECT_EQ(ran, 0);
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/png_claiming.h"
 #include "ui_fixture.h"
 
 namespace eng {
@@ -89,6 +90,24 @@ TEST_F(TextureTest, ShowsADecodedPictureAndReleasesItWithTheLastWidget) {
   EXPECT_NE(ui.resources().textures().Get(id), nullptr);  // the copy still shows it
   CurrentScene().DestroyImmediate(&copy);
   EXPECT_EQ(ui.resources().textures().Get(id), nullptr);
+}
+
+// A few bytes claiming a huge picture are refused on the header's size, and the old picture stays.
+TEST_F(TextureTest, RefusesAPictureLongerThanTheSideLimitAndKeepsTheOldOne) {
+  UiTexture& advert = Add<UiTexture>("advert", {0, 0}, {64, 64});
+  auto Blank = [](int width, int height) {
+    return Png::Encode(Image{width, height, std::vector<uint8_t>(size_t(width) * height * 4, 90)});
+  };
+  ASSERT_TRUE(advert.LoadImage(Blank(2, 2)));
+  constexpr int kLimit = UiTexture::kMaxImageSide;
+  const std::vector<std::vector<uint8_t>> refused = {test::PngClaiming(20000, 20000), Blank(kLimit + 1, 1),
+                                                     Blank(1, kLimit + 1)};
+  for (size_t i = 0; i < refused.size(); ++i) {
+    EXPECT_FALSE(advert.LoadImage(refused[i])) << "case " << i;
+    EXPECT_EQ(advert.imageWidth(), 2);
+  }
+  ASSERT_TRUE(advert.LoadImage(Blank(kLimit, 1)));
+  EXPECT_EQ(advert.imageWidth(), kLimit);
 }
 
 }  // namespace
