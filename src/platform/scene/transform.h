@@ -81,6 +81,9 @@ class Transform final : public Component {
   uint64_t localVersion() const { return localVersion_; }
   // Counts every change of every transform, so a system can tell that nothing moved at all.
   static uint64_t changesEverywhere() { return changesEverywhere_; }
+  // Counts every change of the tree's shape anywhere: a new parent, or objects or components
+  // marked for destruction. What is kept per chain of parents (a UI alpha) checks it.
+  static uint64_t hierarchyChanges() { return hierarchyChanges_; }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
   // Hierarchy.
@@ -126,6 +129,7 @@ class Transform final : public Component {
   mutable bool poseStale_ = true;
   uint64_t localVersion_ = 0;
   static inline uint64_t changesEverywhere_ = 0;
+  static inline uint64_t hierarchyChanges_ = 0;
 };
 
 }  // namespace eng

@@ -153,6 +153,7 @@ struct WorldImpl {
   std::vector<std::pair<size_t, size_t>> beganContacts;  // ranges of contactRecords
   std::vector<PairKey> pairsNow, pairsEntered, pairsExited;
   std::vector<ColliderState*> probeFound;
+  Collision collisionForA, collisionForB;  // what a new contact tells each side, refilled per event
 
   BodyState* Find(Rigidbody* rb);
   // Step phases (body_builder.cpp).
