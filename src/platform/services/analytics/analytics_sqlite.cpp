@@ -65,7 +65,8 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
 Statement& Statement::Bind(int index, std::string_view text) {
-  sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+  // Not copied: every use binds, then runs or steps, then resets, while the text still lives.
+  sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_STATIC);
   return *this;
 }
 Statement& Statement::Bind(int index, int64_t value) {
@@ -89,7 +90,12 @@ bool Statement::Step() {
 }
 
 void Statement::Run() {
-  while (Step()) {
+  try {
+    while (Step()) {
+    }
+  } catch (...) {
+    Reset();  // a kept statement stays usable after a failed write
+    throw;
   }
   Reset();
 }
