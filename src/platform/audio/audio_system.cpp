@@ -18,6 +18,12 @@ AudioSystem::AudioSystem(AudioOutput output, int loopbackRate) {
   voices_.reserve(kKeptVoices);
   idleVoices_.reserve(kKeptVoices);
   spareEntries_.reserve(kKeptVoices);
+  // Voices and entries for the sounds of a busy street, made now rather than as they start.
+  constexpr size_t kReadyVoices = 64;
+  for (size_t i = 0; i < kReadyVoices; ++i) {
+    if (const int voice = device_->CreateVoice()) idleVoices_.push_back(voice);
+    spareEntries_.push_back(voices_.extract(voices_.try_emplace(reinterpret_cast<const AudioSource*>(i + 1)).first));
+  }
 }
 
 AudioSystem::~AudioSystem() {
@@ -50,8 +56,11 @@ AudioSystem::VoiceMap::iterator AudioSystem::Join(AudioSource& source) {
 
 AudioSystem::VoiceMap::iterator AudioSystem::Leave(VoiceMap::iterator it) {
   // Stopped as a new voice starts out: the next Start sets every setting again.
-  device_->Stop(it->second.voice);
-  idleVoices_.push_back(it->second.voice);
+  // (0 is a voice the device could not make: the next source asks the device again.)
+  if (it->second.voice != 0) {
+    device_->Stop(it->second.voice);
+    idleVoices_.push_back(it->second.voice);
+  }
   const auto next = std::next(it);
   VoiceMap::node_type node = voices_.extract(it);
   node.mapped() = VoiceEntry{};

@@ -160,8 +160,17 @@ void GameObject::RefreshActiveInHierarchy() {
       for (auto& c : components_) engine->routines().StopOwner(c->handleId());
     }
   }
-  // Children may be added or removed by call-outs: walk a copy.
-  std::vector<Transform*> children = transform_->children();
+  // Children may be added or removed by call-outs: walk a copy, on the stack when it fits.
+  const std::vector<Transform*>& live = transform_->children();
+  constexpr size_t kOnStack = 32;
+  if (live.size() <= kOnStack) {
+    Transform* children[kOnStack];
+    const size_t count = live.size();
+    std::copy(live.begin(), live.end(), children);
+    for (size_t i = 0; i < count; ++i) children[i]->gameObject().RefreshActiveInHierarchy();
+    return;
+  }
+  std::vector<Transform*> children = live;
   for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
 }
 
