@@ -94,6 +94,7 @@ void Scene::CopyTree(const GameObject& original, Transform* parent, GameObject*&
       if (copyParent) {
         copy->transform_->parent_ = copyParent;
         copyParent->children_.push_back(copy->transform_);
+        ++Transform::hierarchyChanges_;
       }
       Adopt(std::move(owned));
     }

@@ -81,8 +81,9 @@ class Transform final : public Component {
   uint64_t localVersion() const { return localVersion_; }
   // Counts every change of every transform, so a system can tell that nothing moved at all.
   static uint64_t changesEverywhere() { return changesEverywhere_; }
-  // Counts every change of the tree's shape anywhere: a new parent, or objects or components
-  // marked for destruction. What is kept per chain of parents (a UI alpha) checks it.
+  // Counts every change anywhere of the tree's shape and of what in it is live: a new parent or
+  // sibling order, an object activated or deactivated, a component added, enabled, disabled or
+  // marked for destruction. What is kept about the tree (the UI's walk, a UI alpha) checks it.
   static uint64_t hierarchyChanges() { return hierarchyChanges_; }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
@@ -106,6 +107,7 @@ class Transform final : public Component {
  private:
   friend class Scene;
   friend class GameObject;
+  friend class Component;
   void RemoveChild(Transform* child);
   // This transform's own change: counted, and the kept world values go stale here and below.
   void Changed();
