@@ -18,9 +18,9 @@ AudioSystem::AudioSystem(AudioOutput output, int loopbackRate) {
   voices_.reserve(kKeptVoices);
   idleVoices_.reserve(kKeptVoices);
   spareEntries_.reserve(kKeptVoices);
-  // Voices and entries for the sounds of a busy street, made now rather than as they start.
-  constexpr size_t kReadyVoices = 64;
-  for (size_t i = 0; i < kReadyVoices; ++i) {
+  // Voices and entries for the sounds of a busy street (a ride at 300 cars has over 128 at
+  // once), made now rather than as they start; a device with fewer voices gives what it has.
+  for (size_t i = 0; i < kKeptVoices; ++i) {
     if (const int voice = device_->CreateVoice()) idleVoices_.push_back(voice);
     spareEntries_.push_back(voices_.extract(voices_.try_emplace(reinterpret_cast<const AudioSource*>(i + 1)).first));
   }
