@@ -291,9 +291,14 @@ void RideFrames(benchmark::State& state, FrontEndMode mode) {
 }
 
 void BM_RideFrame(benchmark::State& state) { RideFrames(state, FrontEndMode::Headless); }
+// RIDE_FRAMES=N times N frames instead of the figure given, to look for rare events.
+int TimedFrames(int frames) {
+  const char* asked = std::getenv("RIDE_FRAMES");
+  return asked && std::atoi(asked) > 0 ? std::atoi(asked) : frames;
+}
 // Map 1 with its 300 cars, map 0 with its 100.
 // Arguments: map, cars (0: the level entry's), wide-street variant of map 1.
-BENCHMARK(BM_RideFrame)->Args({1, 0, 0})->Args({0, 0, 0})->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RideFrame)->Args({1, 0, 0})->Args({0, 0, 0})->Iterations(TimedFrames(2000))->Unit(benchmark::kMillisecond);
 // City scale: the wide-street map 1 with 300, 1,000 and 3,000 cars.
 BENCHMARK(BM_RideFrame)
     ->Name("BM_RideFrameCars")

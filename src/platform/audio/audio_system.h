@@ -37,11 +37,21 @@ class AudioSystem final : public EngineSystem {
     bool paused = false;
     bool running = false;
   };
+  using VoiceMap = std::unordered_map<const AudioSource*, VoiceEntry>;
   void Sync(AudioSource& source, VoiceEntry& entry, float realSeconds);
+  // A new source's entry and voice, taken from the kept ones when there are any.
+  VoiceMap::iterator Join(AudioSource& source);
+  // The voice goes silent and idle, its entry spare; returns the next entry.
+  VoiceMap::iterator Leave(VoiceMap::iterator it);
+  int TakeVoice();
 
   std::unique_ptr<AudioDevice> device_;
   bool realDevice_ = false;
-  std::unordered_map<const AudioSource*, VoiceEntry> voices_;
+  VoiceMap voices_;
+  // Voices of sources that went away, stopped, and their map nodes: a sound starting near the
+  // rider reuses them, so it costs the device and the heap nothing.
+  std::vector<int> idleVoices_;
+  std::vector<VoiceMap::node_type> spareEntries_;
 };
 
 }  // namespace eng

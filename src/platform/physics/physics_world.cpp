@@ -14,23 +14,57 @@ namespace {
 PhysicsWorld* gCurrent = nullptr;
 
 // The one register and unregister path of bodies, colliders and wheels: a component gets a
-// fresh state in its kind's list, tied to it through its link, and loses both together.
+// fresh state in its kind's list, tied to it through its link, and loses both together. Body
+// and collider states that leave are emptied and kept as spares for the next to register.
 template <typename State, typename Component>
 State& Track(PhysicsWorld& world, std::vector<std::unique_ptr<State>>& list,
-             physics_detail::WorldLink<State>& link, const Component& component) {
-  auto& state = *list.emplace_back(std::make_unique<State>());
+             physics_detail::WorldLink<State>& link, const Component& component,
+             std::vector<std::unique_ptr<State>>* spares = nullptr) {
+  if (spares && !spares->empty()) {
+    list.push_back(std::move(spares->back()));
+    spares->pop_back();
+  } else {
+    list.push_back(std::make_unique<State>());
+  }
+  State& state = *list.back();
   state.id = component.handleId();
   link.world = &world;
   link.state = &state;
   return state;
 }
 
+// A state as a new one, its Bullet objects freed (users before what they use); a body keeps
+// the room of its child list.
+void Empty(physics_detail::BodyState& state) {
+  state.body.reset();
+  state.compound.reset();
+  std::vector<physics_detail::ColliderState*> children = std::move(state.children);
+  state = physics_detail::BodyState{};
+  children.clear();
+  state.children = std::move(children);
+}
+
+void Empty(physics_detail::ColliderState& state) {
+  state.object.reset();
+  state.shape.reset();
+  state.triangles.reset();
+  state = physics_detail::ColliderState{};
+}
+
 template <typename State>
-void Untrack(std::vector<std::unique_ptr<State>>& list, physics_detail::WorldLink<State>& link) {
+void Untrack(std::vector<std::unique_ptr<State>>& list, physics_detail::WorldLink<State>& link,
+             std::vector<std::unique_ptr<State>>* spares = nullptr) {
   State* state = link.state;
   link.Reset();
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == state; });
-  if (it != list.end()) list.erase(it);
+  if (it == list.end()) return;
+  if constexpr (requires { Empty(**it); }) {
+    if (spares) {
+      Empty(**it);
+      spares->push_back(std::move(*it));
+    }
+  }
+  list.erase(it);
 }
 }  // namespace
 
@@ -102,7 +136,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 void PhysicsWorld::Register(Rigidbody& body) {
   if (body.link_.state) return;
-  physics_detail::BodyState& state = Track(*this, impl_->bodies, body.link_, body);
+  physics_detail::BodyState& state = Track(*this, impl_->bodies, body.link_, body, &impl_->spareBodies);
   state.rb = &body;
   state.owner.body = &state;
   impl_->topologyDirty = true;
@@ -131,13 +165,13 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     }
   }
   impl_->RemoveBody(*state);
-  Untrack(impl_->bodies, body.link_);
+  Untrack(impl_->bodies, body.link_, &impl_->spareBodies);
   impl_->topologyDirty = true;
 }
 
 void PhysicsWorld::Register(Collider& collider) {
   if (collider.link_.state) return;
-  physics_detail::ColliderState& state = Track(*this, impl_->colliders, collider.link_, collider);
+  physics_detail::ColliderState& state = Track(*this, impl_->colliders, collider.link_, collider, &impl_->spareColliders);
   state.collider = &collider;
   state.owner.collider = &state;
   impl_->topologyDirty = true;
@@ -152,7 +186,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     body->needsRebuild = true;
   }
   impl_->RemoveStandalone(*state);
-  Untrack(impl_->colliders, collider.link_);
+  Untrack(impl_->colliders, collider.link_, &impl_->spareColliders);
   impl_->topologyDirty = true;
 }
 

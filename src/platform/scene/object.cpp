@@ -43,6 +43,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  ++Transform::hierarchyChanges_;
   if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyPending()) return;
   if (enabled) {
     gameObject_->scene().Activate(*this);
@@ -113,6 +114,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner 
   Component& c = *component;
   components_.push_back(std::move(component));
   ++componentsVersion_;
+  ++Transform::hierarchyChanges_;
   if (activeInHierarchy_) scene_->Activate(c);
 }
 
@@ -151,6 +153,7 @@ void GameObject::RefreshActiveInHierarchy() {
   bool now = activeSelf_ && !destroyPending() && (!parent || parent->gameObject().activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  ++Transform::hierarchyChanges_;
   if (now) {
     // Parents wake before children, components in the order they were added.
     for (size_t i = 0; i < components_.size(); ++i) scene_->Activate(*components_[i]);
@@ -160,8 +163,17 @@ void GameObject::RefreshActiveInHierarchy() {
       for (auto& c : components_) engine->routines().StopOwner(c->handleId());
     }
   }
-  // Children may be added or removed by call-outs: walk a copy.
-  std::vector<Transform*> children = transform_->children();
+  // Children may be added or removed by call-outs: walk a copy, on the stack when it fits.
+  const std::vector<Transform*>& live = transform_->children();
+  constexpr size_t kOnStack = 32;
+  if (live.size() <= kOnStack) {
+    Transform* children[kOnStack];
+    const size_t count = live.size();
+    std::copy(live.begin(), live.end(), children);
+    for (size_t i = 0; i < count; ++i) children[i]->gameObject().RefreshActiveInHierarchy();
+    return;
+  }
+  std::vector<Transform*> children = live;
   for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
 }
 

@@ -94,6 +94,7 @@ void Scene::CopyTree(const GameObject& original, Transform* parent, GameObject*&
       if (copyParent) {
         copy->transform_->parent_ = copyParent;
         copyParent->children_.push_back(copy->transform_);
+        ++Transform::hierarchyChanges_;
       }
       Adopt(std::move(owned));
     }
@@ -242,6 +243,7 @@ void Scene::Destroy(Object* object, float delaySeconds) {
       return;
     }
     component->destroyPending_ = true;
+    ++Transform::hierarchyChanges_;
   } else if (auto* go = dynamic_cast<GameObject*>(object)) {
     std::vector<GameObject*> subtree;
     MarkSubtree(*go, subtree);
@@ -249,6 +251,7 @@ void Scene::Destroy(Object* object, float delaySeconds) {
       o->destroyPending_ = true;
       for (auto& c : o->components_) c->destroyPending_ = true;
     }
+    ++Transform::hierarchyChanges_;
   }
   destroyQueue_.push_back(object->handleId());
 }
@@ -265,6 +268,7 @@ void Scene::DestroyImmediate(Object* object) {
 void Scene::DestroyComponentNow(Component& component) {
   if (dynamic_cast<Transform*>(&component)) return;
   component.destroyPending_ = true;
+  ++Transform::hierarchyChanges_;
   Deactivate(component);
   if (auto* routines = Routines()) routines->StopOwner(component.handleId());
   if (component.awoken_) component.OnDestroy();
@@ -279,6 +283,7 @@ void Scene::DestroyComponentNow(Component& component) {
 void Scene::DestroyNow(GameObject& root) {
   std::vector<GameObject*> subtree;
   MarkSubtree(root, subtree);
+  ++Transform::hierarchyChanges_;
   for (GameObject* o : subtree) {
     o->destroyPending_ = true;
     for (auto& c : o->components_) c->destroyPending_ = true;

@@ -151,6 +151,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const bool wasParked = gameObject().parkedInHierarchy();
   if (parent_) parent_->RemoveChild(this);
   parent_ = parent;
+  ++hierarchyChanges_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
@@ -223,6 +224,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  ++hierarchyChanges_;
 }
 
 void Transform::DetachChildren() {

@@ -81,6 +81,10 @@ class Transform final : public Component {
   uint64_t localVersion() const { return localVersion_; }
   // Counts every change of every transform, so a system can tell that nothing moved at all.
   static uint64_t changesEverywhere() { return changesEverywhere_; }
+  // Counts every change anywhere of the tree's shape and of what in it is live: a new parent or
+  // sibling order, an object activated or deactivated, a component added, enabled, disabled or
+  // marked for destruction. What is kept about the tree (the UI's walk, a UI alpha) checks it.
+  static uint64_t hierarchyChanges() { return hierarchyChanges_; }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
   // Hierarchy.
@@ -103,6 +107,7 @@ class Transform final : public Component {
  private:
   friend class Scene;
   friend class GameObject;
+  friend class Component;
   void RemoveChild(Transform* child);
   // This transform's own change: counted, and the kept world values go stale here and below.
   void Changed();
@@ -126,6 +131,7 @@ class Transform final : public Component {
   mutable bool poseStale_ = true;
   uint64_t localVersion_ = 0;
   static inline uint64_t changesEverywhere_ = 0;
+  static inline uint64_t hierarchyChanges_ = 0;
 };
 
 }  // namespace eng

@@ -37,30 +37,50 @@ struct Paragraph {
   std::vector<int> styleOf;  // index into the spans
 };
 
-std::vector<Paragraph> ParagraphsOf(const std::vector<TextSpan>& spans) {
-  std::vector<Paragraph> paragraphs(1);
+// The paragraphs of a text shaped once at one size; laying out at another size scales them.
+// The first `count` paragraphs are this text's: the rest keep their room for a longer text.
+struct ShapedText {
+  float fontSize = 0;
+  std::vector<RunStyle> styles;
+  std::vector<Paragraph> paragraphs;
+  std::vector<ShapedParagraph> shaped;
+  size_t count = 0;
+};
+
+void SplitParagraphs(const std::vector<TextSpan>& spans, ShapedText& out) {
+  out.count = 0;
+  auto next = [&out]() -> Paragraph& {
+    if (out.count == out.paragraphs.size()) {
+      out.paragraphs.emplace_back();
+      out.shaped.emplace_back();
+    }
+    Paragraph& p = out.paragraphs[out.count++];
+    p.text.clear();
+    p.styleOf.clear();
+    return p;
+  };
+  Paragraph* p = &next();
   for (size_t s = 0; s < spans.size(); ++s) {
     const TextSpan& span = spans[s];
     if (span.kind == TextSpanKind::LineBreak) {
-      paragraphs.emplace_back();
+      p = &next();
       continue;
     }
-    Paragraph& p = paragraphs.back();
     if (span.kind == TextSpanKind::Symbol) {
-      p.text.push_back(kObjectReplacement);
-      p.styleOf.push_back(static_cast<int>(s));
+      p->text.push_back(kObjectReplacement);
+      p->styleOf.push_back(static_cast<int>(s));
       continue;
     }
     for (size_t i = 0; i < span.text.size();) {
-      p.text.push_back(NextCodepoint(span.text, i));
-      p.styleOf.push_back(static_cast<int>(s));
+      p->text.push_back(NextCodepoint(span.text, i));
+      p->styleOf.push_back(static_cast<int>(s));
     }
   }
-  return paragraphs;
 }
 
+// A laid-out line: its glyphs are the block's [begin, end), placed from x = 0 on baseline 0.
 struct Line {
-  std::vector<PlacedGlyph> glyphs;
+  size_t begin = 0, end = 0;
   float width = 0;
   bool rightToLeft = false;
 };
@@ -69,14 +89,16 @@ class LineBuilder {
  public:
   // scale: the size laid out at over the size shaped at (shaped metrics scale linearly).
   LineBuilder(const std::vector<TextSpan>& spans, const std::vector<RunStyle>& styles, float fontSize,
-              float scale, std::vector<Line>& lines)
-      : spans_(spans), styles_(styles), fontSize_(fontSize), scale_(scale), lines_(lines) {}
+              float scale, std::vector<Line>& lines, std::vector<PlacedGlyph>& glyphs,
+              std::vector<ShapedGlyph>& visual)
+      : spans_(spans), styles_(styles), fontSize_(fontSize), scale_(scale), lines_(lines), glyphs_(glyphs),
+        visual_(visual) {}
   bool brokeWord() const { return brokeWord_; }
 
   void Add(const Paragraph& p, const ShapedParagraph& shaped, float maxWidth) {
     const auto n = static_cast<uint32_t>(p.text.size());
     if (n == 0) {
-      lines_.push_back({{}, 0, shaped.rightToLeft});
+      lines_.push_back({glyphs_.size(), glyphs_.size(), 0, shaped.rightToLeft});
       return;
     }
     uint32_t start = 0, breakAt = 0;
@@ -107,10 +129,12 @@ class LineBuilder {
     while (last > first && p.text[last - 1] == ' ') --last;  // trailing spaces take no room
     Line line;
     line.rightToLeft = shaped.rightToLeft;
+    line.begin = glyphs_.size();
     float x = 0;
-    for (const ShapedGlyph& g : VisualLine(shaped, first, last)) {
+    VisualLine(shaped, first, last, visual_);
+    for (const ShapedGlyph& g : visual_) {
       const TextSpan& span = spans_[static_cast<size_t>(p.styleOf[g.cluster])];
-      PlacedGlyph placed;
+      PlacedGlyph& placed = glyphs_.emplace_back();
       placed.codepoint = g.face ? p.text[g.cluster] : 0;
       placed.face = g.face;
       placed.glyph = g.glyph;
@@ -122,10 +146,10 @@ class LineBuilder {
       placed.baseline = (span.superscript ? -fontSize_ * kSuperscriptRise : 0) - g.yOffset * scale_;
       placed.advance = g.advance * scale_;
       x += placed.advance;
-      line.glyphs.push_back(std::move(placed));
     }
+    line.end = glyphs_.size();
     line.width = x;
-    lines_.push_back(std::move(line));
+    lines_.push_back(line);
   }
 
   const std::vector<TextSpan>& spans_;
@@ -133,20 +157,13 @@ class LineBuilder {
   float fontSize_, scale_;
   bool brokeWord_ = false;
   std::vector<Line>& lines_;
+  std::vector<PlacedGlyph>& glyphs_;
+  std::vector<ShapedGlyph>& visual_;
 };
 
-// The paragraphs of a text shaped once at one size; laying out at another size scales them.
-struct ShapedText {
-  float fontSize = 0;
-  std::vector<RunStyle> styles;
-  std::vector<Paragraph> paragraphs;
-  std::vector<ShapedParagraph> shaped;
-};
-
-ShapedText ShapeText(const std::vector<TextSpan>& spans, float fontSize, const FontLibrary& fonts) {
-  ShapedText text;
+void ShapeText(const std::vector<TextSpan>& spans, float fontSize, const FontLibrary& fonts, ShapedText& text) {
   text.fontSize = fontSize;
-  text.styles.reserve(spans.size());
+  text.styles.clear();
   for (const TextSpan& span : spans) {
     RunStyle style;
     style.style = span.bold ? FontStyle::Bold : FontStyle::Regular;
@@ -155,16 +172,33 @@ ShapedText ShapeText(const std::vector<TextSpan>& spans, float fontSize, const F
     style.symbolAdvance = style.symbol ? style.size * kSymbolAdvance : 0;
     text.styles.push_back(style);
   }
-  text.paragraphs = ParagraphsOf(spans);
-  for (const Paragraph& p : text.paragraphs) text.shaped.push_back(ShapeParagraph(p.text, p.styleOf, text.styles, fonts));
-  return text;
+  SplitParagraphs(spans, text);
+  for (size_t i = 0; i < text.count; ++i)
+    ShapeParagraph(text.paragraphs[i].text, text.paragraphs[i].styleOf, text.styles, fonts, text.shaped[i]);
 }
 
-TextBlock LayOutShaped(const ShapedText& text, const std::vector<TextSpan>& spans, const TextSettings& settings,
-                       const FontLibrary& fonts) {
+// Lists kept between layouts (main thread only, as the shaping): laying a text out again
+// refills them and the block's own glyph list without allocating.
+struct LayoutWork {
+  ShapedText shaped;
   std::vector<Line> lines;
-  LineBuilder builder(spans, text.styles, settings.fontSize, settings.fontSize / text.fontSize, lines);
-  for (size_t i = 0; i < text.paragraphs.size(); ++i) builder.Add(text.paragraphs[i], text.shaped[i], settings.maxWidth);
+  std::vector<ShapedGlyph> visual;
+  TextBlock tried;  // a size LayOutShrinkToFit tries
+};
+
+LayoutWork& Work() {
+  static LayoutWork work;
+  return work;
+}
+
+void LayOutShaped(const ShapedText& text, const std::vector<TextSpan>& spans, const TextSettings& settings,
+                  const FontLibrary& fonts, TextBlock& block) {
+  std::vector<Line>& lines = Work().lines;
+  lines.clear();
+  block.glyphs.clear();
+  LineBuilder builder(spans, text.styles, settings.fontSize, settings.fontSize / text.fontSize, lines, block.glyphs,
+                      Work().visual);
+  for (size_t i = 0; i < text.count; ++i) builder.Add(text.paragraphs[i], text.shaped[i], settings.maxWidth);
 
   const FontFace* font = fonts.chain(FontStyle::Regular).primary();
   const float lineHeight = settings.fontSize * settings.lineSpacing;
@@ -172,8 +206,8 @@ TextBlock LayOutShaped(const ShapedText& text, const std::vector<TextSpan>& span
   // The ascender sits inside the first line, its extra spacing split above and below.
   const float firstBaseline = ascent + (lineHeight - settings.fontSize) / 2;
 
-  TextBlock block;
   block.fontSize = settings.fontSize;
+  block.width = 0;
   for (const Line& line : lines) block.width = std::max(block.width, line.width);
   float alignWidth = settings.maxWidth > 0 ? std::max(settings.maxWidth, block.width) : block.width;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -184,52 +218,69 @@ TextBlock LayOutShaped(const ShapedText& text, const std::vector<TextSpan>& span
                         : alignment == TextAlignment::Center ? (alignWidth - lines[i].width) / 2
                                                              : alignWidth - lines[i].width;
     const float baseline = firstBaseline + lineHeight * static_cast<float>(i);
-    for (PlacedGlyph g : lines[i].glyphs) {
-      g.x += shift;
-      g.baseline += baseline;
-      block.glyphs.push_back(std::move(g));
+    for (size_t g = lines[i].begin; g < lines[i].end; ++g) {
+      block.glyphs[g].x += shift;
+      block.glyphs[g].baseline += baseline;
     }
   }
   block.lineCount = static_cast<int>(lines.size());
   block.brokeWord = builder.brokeWord();
   block.height = lineHeight * static_cast<float>(lines.size());
-  return block;
 }
 
 }  // namespace
 
-TextBlock LayOutText(const std::vector<TextSpan>& spans, const TextSettings& settings, const FontLibrary& fonts) {
-  return LayOutShaped(ShapeText(spans, settings.fontSize, fonts), spans, settings, fonts);
+void LayOutText(const std::vector<TextSpan>& spans, const TextSettings& settings, const FontLibrary& fonts,
+                TextBlock& block) {
+  ShapedText& shaped = Work().shaped;
+  ShapeText(spans, settings.fontSize, fonts, shaped);
+  LayOutShaped(shaped, spans, settings, fonts, block);
 }
 
-TextBlock LayOutShrinkToFit(const std::vector<TextSpan>& spans, TextSettings settings,
-                            float maxHeight, const FontLibrary& fonts) {
+TextBlock LayOutText(const std::vector<TextSpan>& spans, const TextSettings& settings, const FontLibrary& fonts) {
+  TextBlock block;
+  LayOutText(spans, settings, fonts, block);
+  return block;
+}
+
+TextBlock LayOutShrinkToFit(const std::vector<TextSpan>& spans, TextSettings settings, float maxHeight,
+                            const FontLibrary& fonts) {
+  TextBlock block;
+  LayOutShrinkToFit(spans, settings, maxHeight, fonts, block);
+  return block;
+}
+
+void LayOutShrinkToFit(const std::vector<TextSpan>& spans, TextSettings settings, float maxHeight,
+                       const FontLibrary& fonts, TextBlock& block) {
   const float width = settings.maxWidth;
   auto fits = [&](const TextBlock& b) {
     return b.height <= maxHeight + 0.01f && (width <= 0 || b.width <= width + 0.01f);
   };
   auto fitsWhole = [&](const TextBlock& b) { return fits(b) && !b.brokeWord; };
   // Shaped once: every size tried below only scales it.
-  const ShapedText shaped = ShapeText(spans, settings.fontSize, fonts);
-  TextBlock block = LayOutShaped(shaped, spans, settings, fonts);
-  if (settings.fontSize <= 1 || fitsWhole(block)) return block;
-  auto at = [&](long size) {
+  ShapedText& shaped = Work().shaped;
+  ShapeText(spans, settings.fontSize, fonts, shaped);
+  LayOutShaped(shaped, spans, settings, fonts, block);
+  if (settings.fontSize <= 1 || fitsWhole(block)) return;
+  TextBlock& tried = Work().tried;
+  auto at = [&](long size, TextBlock& into) -> const TextBlock& {
     settings.fontSize = float(size);
-    return LayOutShaped(shaped, spans, settings, fonts);
+    LayOutShaped(shaped, spans, settings, fonts, into);
+    return into;
   };
   // Words stay whole when any size lets them; a word wider than the box at the smallest size
   // is split rather than cut off.
-  const bool whole = fitsWhole(at(1));
+  const bool whole = fitsWhole(at(1, tried));
   // A binary search over the whole sizes below the asked one: a few layouts, whatever the size
   // (stepping down one unit at a time took billions from a huge size).
   long low = 1, high = std::max(1L, long(std::ceil(block.fontSize)) - 1);
   while (low < high) {
     const long middle = low + (high - low + 1) / 2;
-    const TextBlock tried = at(middle);
-    if (whole ? fitsWhole(tried) : fits(tried)) low = middle;
+    const TextBlock& t = at(middle, tried);
+    if (whole ? fitsWhole(t) : fits(t)) low = middle;
     else high = middle - 1;
   }
-  return at(low);
+  at(low, block);
 }
 
 }  // namespace eng

@@ -48,11 +48,17 @@ inline constexpr float kSuperscriptScale = 0.75f;
 // left paragraph swaps Left and Right alignment, so its lines start at its own side.
 TextBlock LayOutText(const std::vector<TextSpan>& spans, const TextSettings& settings,
                      const FontLibrary& fonts);
+// The same into a kept block, whose glyph list keeps its room: laying out into a block used
+// before allocates nothing. Main thread only (the shaping's work lists are kept).
+void LayOutText(const std::vector<TextSpan>& spans, const TextSettings& settings, const FontLibrary& fonts,
+                TextBlock& block);
 
 // The largest font size (whole units, from settings.fontSize down to 1) at which the text,
 // wrapped at maxWidth, fits into maxHeight without splitting a word; when no size does, the
 // largest at which it fits at all.
 TextBlock LayOutShrinkToFit(const std::vector<TextSpan>& spans, TextSettings settings,
                             float maxHeight, const FontLibrary& fonts);
+void LayOutShrinkToFit(const std::vector<TextSpan>& spans, TextSettings settings, float maxHeight,
+                       const FontLibrary& fonts, TextBlock& block);
 
 }  // namespace eng

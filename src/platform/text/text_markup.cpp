@@ -27,7 +27,11 @@ bool IsHex(std::string_view s) {
 
 class MarkupParser {
  public:
-  std::vector<TextSpan> Run(std::string_view text) {
+  MarkupParser(std::vector<TextSpan>& spans, std::vector<Color>& colors) : spans_(spans), colors_(colors) {
+    spans_.clear();
+    colors_.clear();
+  }
+  void Run(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
       char c = text[i];
@@ -47,7 +51,6 @@ class MarkupParser {
         ++i;
       }
     }
-    return std::move(spans_);
   }
 
  private:
@@ -111,14 +114,24 @@ class MarkupParser {
     spans_.push_back(std::move(s));
   }
 
-  std::vector<TextSpan> spans_;
-  std::vector<Color> colors_;
+  std::vector<TextSpan>& spans_;
+  std::vector<Color>& colors_;  // the open colours, innermost last
   bool bold_ = false;
   bool superscript_ = false;
 };
 
 }  // namespace
 
-std::vector<TextSpan> ParseMarkup(std::string_view text) { return MarkupParser().Run(text); }
+std::vector<TextSpan> ParseMarkup(std::string_view text) {
+  std::vector<TextSpan> spans;
+  std::vector<Color> colors;
+  MarkupParser(spans, colors).Run(text);
+  return spans;
+}
+
+void ParseMarkup(std::string_view text, std::vector<TextSpan>& spans) {
+  static std::vector<Color> colors;  // kept, main thread only
+  MarkupParser(spans, colors).Run(text);
+}
 
 }  // namespace eng

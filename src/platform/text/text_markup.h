@@ -28,5 +28,7 @@ inline constexpr std::string_view kCreditSymbolSprite = "credit";
 // superscript are independent, so "[b]..[-]..[/B]" closes in any order. Anything else in
 // brackets is plain text. Neighbouring runs of one style are merged.
 std::vector<TextSpan> ParseMarkup(std::string_view text);
+// The same into a kept list (main thread only): short span texts then cost no allocation.
+void ParseMarkup(std::string_view text, std::vector<TextSpan>& spans);
 
 }  // namespace eng

@@ -10,9 +10,24 @@ namespace eng {
 
 void UiLabel::SetText(std::string text) {
   if (text == text_) return;
+  if (keptCount_ > 0 && layouts_.size() < kKeptLayouts) MakeSlots();
   // The settings stay, so the kept layouts stay valid.
   text_ = std::move(text);
   shown_ = -1;
+}
+
+void UiLabel::MakeSlots() {
+  size_t glyphs = 16, characters = 0;
+  for (size_t i = 0; i < keptCount_; ++i) {
+    glyphs = std::max(glyphs, 2 * layouts_[i].block.glyphs.size());
+    characters = std::max(characters, 2 * layouts_[i].text.size());
+  }
+  layouts_.reserve(kKeptLayouts);
+  while (layouts_.size() < kKeptLayouts) {
+    KeptLayout& slot = layouts_.emplace_back();
+    slot.text.reserve(characters);
+    slot.block.glyphs.reserve(glyphs);
+  }
 }
 
 const TextBlock* UiLabel::Process() {
@@ -35,31 +50,33 @@ const TextBlock* UiLabel::Process() {
 }
 
 const TextBlock& UiLabel::LayoutOfText() {
-  for (size_t i = 0; i < layouts_.size(); ++i) {
+  for (size_t i = 0; i < keptCount_; ++i) {
     if (layouts_[i].text == text_) {
       shown_ = static_cast<int>(i);
       return layouts_[i].block;
     }
   }
   const UiResources& resources = UiSystem::Current()->resources();
+  size_t slot = nextReplaced_;
+  if (keptCount_ < kKeptLayouts) {
+    slot = keptCount_++;
+    if (slot == layouts_.size()) layouts_.emplace_back();
+  } else {
+    nextReplaced_ = (nextReplaced_ + 1) % kKeptLayouts;
+  }
+  KeptLayout& kept = layouts_[slot];
+  kept.text = text_;
+  shown_ = static_cast<int>(slot);
   // The one place a label's text meets the catalogue: layouts and code keep the English.
-  std::vector<TextSpan> spans = ParseMarkup(Catalogue::Show(text_));
+  static std::vector<TextSpan> spans;  // kept: labels lay out on the main thread
+  ParseMarkup(Catalogue::Show(text_), spans);
   TextSettings settings;
   settings.fontSize = std::isnan(fontSize_) ? 1.0f : std::clamp(fontSize_, 1.0f, kMaxFontSize);
   settings.lineSpacing = lineSpacing_;
   settings.alignment = alignment_;
   settings.maxWidth = overflow_ == TextOverflow::ResizeFreely ? 0 : width();
-  TextBlock block = overflow_ == TextOverflow::Shrink
-                        ? LayOutShrinkToFit(spans, settings, height(), resources.fonts())
-                        : LayOutText(spans, settings, resources.fonts());
-  if (layouts_.size() < kKeptLayouts) {
-    layouts_.push_back({text_, std::move(block)});
-    shown_ = static_cast<int>(layouts_.size()) - 1;
-  } else {
-    shown_ = static_cast<int>(nextReplaced_);
-    layouts_[nextReplaced_] = {text_, std::move(block)};
-    nextReplaced_ = (nextReplaced_ + 1) % kKeptLayouts;
-  }
+  if (overflow_ == TextOverflow::Shrink) LayOutShrinkToFit(spans, settings, height(), resources.fonts(), kept.block);
+  else LayOutText(spans, settings, resources.fonts(), kept.block);
   return layouts_[shown_].block;
 }
 

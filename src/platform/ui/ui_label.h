@@ -53,18 +53,23 @@ class UiLabel : public UiWidget {
     field = std::move(value);
     ForgetLayouts();
   }
+  // The slots stay with their room; only what they hold is forgotten.
   void ForgetLayouts() {
-    layouts_.clear();
+    keptCount_ = 0;
     shown_ = -1;
     nextReplaced_ = 0;
   }
+  // Called when the text changes: a label whose text changes gets all its slots at once.
+  void MakeSlots();
   // Lays out when the text, settings or width changed; resizes for the free overflows.
   const TextBlock* Process();
   // The kept layout of the current text, laid out now when none is kept.
   const TextBlock& LayoutOfText();
 
   // A label whose text changes often (a speedometer) comes back to the same few texts: their
-  // layouts are kept under the current settings, so showing one again allocates nothing.
+  // layouts are kept under the current settings, so showing one again allocates nothing. The
+  // slots are made, with room for texts like the first, at the label's first change of text,
+  // so a text shown for the first time is laid out into room that is already there.
   struct KeptLayout {
     std::string text;
     TextBlock block;
@@ -76,9 +81,10 @@ class UiLabel : public UiWidget {
   TextAlignment alignment_ = TextAlignment::Left;
   TextOverflow overflow_ = TextOverflow::Shrink;
   float lineSpacing_ = 1.2f;
-  std::vector<KeptLayout> layouts_;
+  std::vector<KeptLayout> layouts_;  // slots; the first keptCount_ hold layouts
+  size_t keptCount_ = 0;
   int shown_ = -1;           // the layout of text_ in layouts_, -1 when not looked up yet
-  size_t nextReplaced_ = 0;  // once layouts_ is full, the slot a new text takes
+  size_t nextReplaced_ = 0;  // once every slot is taken, the slot a new text takes
   float laidOutWidth_ = -1, laidOutHeight_ = -1;
   int laidOutLanguage_ = -1;  // the catalogue's generation
 };

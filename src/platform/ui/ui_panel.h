@@ -14,7 +14,10 @@ class UiPanel : public UiRect {
   UiPanel(const UiPanel&) = default;
 
   float alpha() const { return alpha_; }
-  void SetAlpha(float alpha) { alpha_ = alpha; }
+  void SetAlpha(float alpha) {
+    if (alpha != alpha_) AlphaChanged();
+    alpha_ = alpha;
+  }
   int depth() const { return depth_; }
   void SetDepth(int depth) { depth_ = depth; }
 

@@ -5,6 +5,15 @@
 namespace eng {
 
 float UiRect::finalAlpha() const {
+  if (keptAlphaChanges_ != alphaChanges_ || keptHierarchyChanges_ != Transform::hierarchyChanges()) {
+    keptAlpha_ = ComputeFinalAlpha();
+    keptAlphaChanges_ = alphaChanges_;
+    keptHierarchyChanges_ = Transform::hierarchyChanges();
+  }
+  return keptAlpha_;
+}
+
+float UiRect::ComputeFinalAlpha() const {
   float alpha = 1;
   for (const Transform* t = &transform(); t; t = t->parent()) {
     for (const auto& c : t->gameObject().components()) {

@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/input_pointers.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/ui_custom_draw.h"
 #include "platform/ui/ui_hit_box.h"
 #include "platform/ui/ui_layout.h"
@@ -84,8 +85,69 @@ Vector2 UiSystem::screenSize() const {
   return s;
 }
 
-void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
+bool UiSystem::WalkKept() const {
+  return walkedAt_ == Transform::hierarchyChanges() && walkedLanguage_ == Catalogue::generation() &&
+         walkedListsVersion_ == listsVersion_;
+}
+
+namespace {
+
+Rect PixelRectOf(const UiRoot& root, const Matrix4x4& worldToRoot, const UiCorners& c) {
+  Vector2 a = root.ToPixels(ToVector2(worldToRoot.MultiplyPoint3x4(c[1])));
+  Vector2 b = root.ToPixels(ToVector2(worldToRoot.MultiplyPoint3x4(c[3])));
+  return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+}  // namespace
+
+struct UiSystem::WalkedItem {
+  Item item;       // all but the matrix, the panel's depth and the clip, which move frame to frame
+  int panel = -1;  // the nearest enabled panel at or above the widget, in walkedPanels_
+};
+
+void UiSystem::ReplayWalk(std::vector<Item>& items) {
   items.clear();
+  panelClips_.resize(walkedPanels_.size());
+  for (const WalkedRoot& walked : walkedRoots_) {
+    UiRoot* root = walked.root;
+    for (size_t w = walked.widgetsBegin; w < walked.widgetsEnd; ++w) {
+      if (walkedWidgets_[w]->anchorUpdate == AnchorUpdate::OnUpdate) walkedWidgets_[w]->ResetAnchors();
+    }
+    for (size_t w = walked.widgetsBegin; w < walked.widgetsEnd; ++w) {
+      if (walkedWidgets_[w]->anchorUpdate == AnchorUpdate::OnUpdate) walkedWidgets_[w]->UpdateAnchors();
+    }
+    const Matrix4x4 worldToRoot = root->transform().worldToLocalMatrix();
+    for (size_t p = walked.panelsBegin; p < walked.panelsEnd; ++p) {
+      const WalkedPanel& panel = walkedPanels_[p];
+      std::optional<Rect> clip = panel.above >= 0 ? panelClips_[size_t(panel.above)] : std::nullopt;
+      if (panel.panel->clipping) clip = Intersect(clip, PixelRectOf(*root, worldToRoot, *panel.panel->worldCorners()));
+      panelClips_[p] = clip;
+    }
+    for (size_t i = walked.itemsBegin; i < walked.itemsEnd; ++i) {
+      const WalkedItem& walkedItem = walkedItems_[i];
+      Item& item = items.emplace_back(walkedItem.item);
+      item.toRoot = worldToRoot * item.widget->transform().localToWorldMatrix();
+      if (walkedItem.panel >= 0) {
+        item.panelDepth = walkedPanels_[size_t(walkedItem.panel)].panel->depth();
+        item.clip = panelClips_[size_t(walkedItem.panel)];
+      }
+    }
+  }
+  std::sort(items.begin(), items.end(), ItemBefore);
+}
+
+void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
+  if (forDrawing && WalkKept()) {
+    ReplayWalk(items);
+    return;
+  }
+  items.clear();
+  if (forDrawing) {
+    walkedRoots_.clear();
+    walkedWidgets_.clear();
+    walkedPanels_.clear();
+    walkedItems_.clear();
+  }
   std::erase_if(roots_, [](const Ref<UiRoot>& r) { return !r; });
   // Widgets' call-outs may add or drop roots: walk a copy (kept, like the other frame lists).
   std::vector<Ref<UiRoot>> roots;
@@ -96,7 +158,11 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
     UiRoot* root = roots[r].get();
     if (!root || !root->isActiveAndEnabled()) continue;
     bool touchable = root->GetComponent<UiCamera>() != nullptr;
+    WalkedRoot* walked = nullptr;
     if (forDrawing) {
+      walked = &walkedRoots_.emplace_back();
+      walked->root = root;
+      walked->index = static_cast<int>(r);
       std::vector<UiWidget*> widgets;
       widgets.swap(widgetsBuffer_);
       root->gameObject().GetComponentsInChildren(widgets);
@@ -106,6 +172,11 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
       for (UiWidget* w : widgets) {
         if (w->anchorUpdate == AnchorUpdate::OnUpdate) w->UpdateAnchors();
       }
+      walked->widgetsBegin = walkedWidgets_.size();
+      walkedWidgets_.insert(walkedWidgets_.end(), widgets.begin(), widgets.end());
+      walked->widgetsEnd = walkedWidgets_.size();
+      walked->panelsBegin = walkedPanels_.size();
+      walked->itemsBegin = walkedItems_.size();
       widgets.swap(widgetsBuffer_);
     }
     Matrix4x4 worldToRoot = root->transform().worldToLocalMatrix();
@@ -114,6 +185,7 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
       std::optional<Rect> clip;
       UiModal* modal = nullptr;
       bool mirrored = Catalogue::rightToLeft();
+      int panel = -1;  // in walkedPanels_
     };
     auto visit = [&](auto& self, Transform& t, Context context) -> void {
       GameObject& object = t.gameObject();
@@ -125,12 +197,10 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
       if (auto* panel = object.GetComponent<UiPanel>(); panel && panel->enabled()) {
         context.panelDepth = panel->depth();
         context.panelOrder = ++panelOrder;
-        if (panel->clipping) {
-          UiCorners c = *panel->worldCorners();
-          Vector2 a = root->ToPixels(ToVector2(worldToRoot.MultiplyPoint3x4(c[1])));
-          Vector2 b = root->ToPixels(ToVector2(worldToRoot.MultiplyPoint3x4(c[3])));
-          context.clip = Intersect(context.clip, Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y),
-                                                                  std::max(a.x, b.x), std::max(a.y, b.y)));
+        if (panel->clipping) context.clip = Intersect(context.clip, PixelRectOf(*root, worldToRoot, *panel->worldCorners()));
+        if (walked) {
+          walkedPanels_.push_back({panel, context.panel, context.panelOrder});
+          context.panel = static_cast<int>(walkedPanels_.size()) - 1;
         }
       }
       if (auto* widget = object.GetComponent<UiWidget>(); widget && widget->enabled()) {
@@ -148,29 +218,43 @@ void UiSystem::CollectItems(bool forDrawing, std::vector<Item>& items) {
         item.touchable = touchable && hitBox && hitBox->enabled();
         item.modal = touchable ? context.modal : nullptr;
         if (forDrawing || item.touchable || item.modal) items.push_back(item);
+        if (walked) walkedItems_.push_back({item, context.panel});
       }
       for (Transform* child : t.children()) self(self, *child, context);
     };
     visit(visit, root->transform(), Context{});
+    if (walked) {
+      walked->panelsEnd = walkedPanels_.size();
+      walked->itemsEnd = walkedItems_.size();
+    }
   }
-  // Every item's order is its own, so the order is total: a plain sort keeps it and, unlike a
-  // stable sort, needs no buffer of its own every frame.
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.rootIndex != b.rootIndex) return a.rootIndex < b.rootIndex;
-    if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
-    if (a.panelOrder != b.panelOrder) return a.panelOrder < b.panelOrder;
-    if (a.widget->depth() != b.widget->depth()) return a.widget->depth() < b.widget->depth();
-    return a.order < b.order;
-  });
+  std::sort(items.begin(), items.end(), ItemBefore);
   roots.swap(rootsBuffer_);
+  if (forDrawing) {
+    walkedAt_ = Transform::hierarchyChanges();
+    walkedLanguage_ = Catalogue::generation();
+    walkedListsVersion_ = listsVersion_;
+  }
+}
+
+// Every item's order is its own, so the order is total: a plain sort keeps it and, unlike a
+// stable sort, needs no buffer of its own every frame.
+bool UiSystem::ItemBefore(const Item& a, const Item& b) {
+  if (a.rootIndex != b.rootIndex) return a.rootIndex < b.rootIndex;
+  if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+  if (a.panelOrder != b.panelOrder) return a.panelOrder < b.panelOrder;
+  if (a.widget->depth() != b.widget->depth()) return a.widget->depth() < b.widget->depth();
+  return a.order < b.order;
 }
 
 void UiSystem::AddRoot(UiRoot& root) {
   if (std::find(roots_.begin(), roots_.end(), &root) == roots_.end()) roots_.emplace_back(&root);
+  ++listsVersion_;
 }
 
 void UiSystem::RemoveRoot(UiRoot& root) {
   std::erase_if(roots_, [&](const Ref<UiRoot>& r) { return r == &root; });
+  ++listsVersion_;
 }
 
 namespace {
@@ -222,10 +306,12 @@ UiModal* UiSystem::FrontModal() {
 
 void UiSystem::AddModal(UiModal& modal) {
   if (std::find(modals_.begin(), modals_.end(), &modal) == modals_.end()) modals_.emplace_back(&modal);
+  ++listsVersion_;
 }
 
 void UiSystem::RemoveModal(UiModal& modal) {
   std::erase_if(modals_, [&](const Ref<UiModal>& m) { return m == &modal; });
+  ++listsVersion_;
 }
 
 void UiSystem::ReadInput() {

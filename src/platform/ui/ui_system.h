@@ -20,6 +20,7 @@ namespace eng {
 
 class UiCustomDraw;
 class UiModal;
+class UiPanel;
 class UiRoot;
 class UiWidget;
 class UiLayouts;
@@ -81,6 +82,11 @@ class UiSystem final : public EngineSystem {
     Rect customPixels;
   };
   void CollectItems(bool forDrawing, std::vector<Item>& items);
+  // The drawing walk's outcome is kept while nothing in the trees changes shape or liveness
+  // (Transform::hierarchyChanges, the language, the roots and dialogs): a steady frame then
+  // only updates anchors, matrices and clips of what the last walk found.
+  bool WalkKept() const;
+  void ReplayWalk(std::vector<Item>& items);
   void BuildBatches(const std::vector<Item>& items);
   void Submit();
   TextureId DeviceTexture(UiTextureId id);
@@ -104,6 +110,28 @@ class UiSystem final : public EngineSystem {
   std::vector<Ref<UiRoot>> rootsBuffer_;
   std::vector<UiWidget*> widgetsBuffer_;
   std::vector<Batch> batches_;  // the first batchCount_ hold this frame's
+  // What the last drawing walk found, per root: its widgets (for anchors), its enabled panels
+  // (each with the panel above it) and its drawn widgets with the panel they sit under.
+  struct WalkedRoot {
+    UiRoot* root = nullptr;
+    int index = 0;  // in the roots' order
+    size_t widgetsBegin = 0, widgetsEnd = 0, panelsBegin = 0, panelsEnd = 0, itemsBegin = 0, itemsEnd = 0;
+  };
+  struct WalkedPanel {
+    UiPanel* panel = nullptr;
+    int above = -1;  // index in walkedPanels_, -1 for none
+    int order = 0;
+  };
+  struct WalkedItem;
+  static bool ItemBefore(const Item& a, const Item& b);
+  std::vector<WalkedRoot> walkedRoots_;
+  std::vector<UiWidget*> walkedWidgets_;
+  std::vector<WalkedPanel> walkedPanels_;
+  std::vector<std::optional<Rect>> panelClips_;
+  std::vector<WalkedItem> walkedItems_;
+  uint64_t walkedAt_ = ~0ull;  // Transform::hierarchyChanges() of the kept walk
+  int walkedLanguage_ = -1;
+  uint64_t listsVersion_ = 0, walkedListsVersion_ = ~0ull;  // roots and dialogs added or removed
   size_t batchCount_ = 0;
   UiMesh mesh_;
 };

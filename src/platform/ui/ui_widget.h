@@ -35,9 +35,15 @@ class UiWidget : public UiRect {
   int depth() const { return depth_; }
   void SetDepth(int depth) { depth_ = depth; }
   const Color& color() const { return color_; }
-  void SetColor(const Color& color) { color_ = color; }
+  void SetColor(const Color& color) {
+    if (color.a != color_.a) AlphaChanged();
+    color_ = color;
+  }
   float alpha() const { return color_.a; }
-  void SetAlpha(float alpha) { color_.a = alpha; }
+  void SetAlpha(float alpha) {
+    if (alpha != color_.a) AlphaChanged();
+    color_.a = alpha;
+  }
 
   // The rectangle in the widget's own space, the pivot at the origin.
   Rect localRect() const;

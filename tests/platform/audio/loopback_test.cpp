@@ -112,6 +112,31 @@ TEST_F(Loopback, ClipThatDoesNotLoopEndsAndPauseHolds) {
   EXPECT_LT(Listen().rms, 1e-5);
 }
 
+// A source that goes away leaves its voice for the next: that one must sound as if its voice
+// were new (its own clip, pitch and volume; nothing of the loop, pause or pitch before it).
+TEST_F(Loopback, AVoiceLeftByASourceSoundsNewForTheNext) {
+  source_->pitch = 2;
+  source_->Pause();
+  engine_.StepFrame(1.0f / 60.0f);
+  engine_.scene().DestroyImmediate(&source_->gameObject());
+  engine_.StepFrame(1.0f / 60.0f);
+  EXPECT_LT(Analyse(audio_->RenderLoopback(kRate / 10)).rms, 1e-5) << "the voice left was silenced";
+
+  GameObject& object = engine_.scene().CreateObject("Short tone");
+  AudioSource& next = object.AddComponent<AudioSource>(Synth::Tone(330.0f, 0.1f));
+  next.outputAudioMixerGroup = mixer_->FindGroup("Master");
+  next.volume = 0.5f;
+  next.Play();
+  engine_.StepFrame(1.0f / 60.0f);
+  const Measure m = Analyse(audio_->RenderLoopback(kRate / 20));
+  EXPECT_NEAR(m.frequency, 330, 10);
+  EXPECT_GT(m.rms, 0.02);
+  audio_->RenderLoopback(kRate / 5);
+  engine_.StepFrame(1.0f / 60.0f);
+  EXPECT_FALSE(next.isPlaying()) << "it does not loop as the voice's last source did";
+  EXPECT_LT(Analyse(audio_->RenderLoopback(kRate / 10)).rms, 1e-5);
+}
+
 // Left and right channel levels of rendered sound.
 std::pair<double, double> ChannelLevels(const std::vector<float>& stereo) {
   double left = 0, right = 0;

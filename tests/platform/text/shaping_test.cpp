@@ -39,6 +39,44 @@ const PlacedGlyph& Rightmost(const TextBlock& b) {
                            [](const PlacedGlyph& a, const PlacedGlyph& c) { return a.x < c.x; });
 }
 
+// Labels lay texts out into kept blocks through kept work lists: whatever was laid out before
+// (longer, right to left, several lines, shrunk), a text must come out as a fresh layout does.
+TEST(ShapingTest, LayingOutIntoAKeptBlockGivesWhatAFreshLayoutGives) {
+  const char* texts[] = {"GO ガレージ", "[b]WHEELIE[/b] x2\nسلام [FF0000]عليكم[-] 42", "88 MPH", "AB ١٢ CD",
+                         ":credit: 1,000", "ثم GO", "", "7"};
+  TextSettings settings;
+  settings.fontSize = 30;
+  settings.maxWidth = 120;
+  TextBlock kept;
+  for (int shrink = 0; shrink < 2; ++shrink) {
+    for (const char* text : texts) {
+      const std::vector<TextSpan> spans = ParseMarkup(text);
+      TextBlock fresh;
+      if (shrink) {
+        fresh = LayOutShrinkToFit(spans, settings, 40, Fonts());
+        LayOutShrinkToFit(spans, settings, 40, Fonts(), kept);
+      } else {
+        fresh = LayOutText(spans, settings, Fonts());
+        LayOutText(spans, settings, Fonts(), kept);
+      }
+      ASSERT_EQ(kept.glyphs.size(), fresh.glyphs.size()) << text;
+      for (size_t i = 0; i < kept.glyphs.size(); ++i) {
+        const PlacedGlyph& a = kept.glyphs[i];
+        const PlacedGlyph& b = fresh.glyphs[i];
+        EXPECT_TRUE(a.codepoint == b.codepoint && a.face == b.face && a.glyph == b.glyph && a.symbol == b.symbol &&
+                    a.size == b.size && a.x == b.x && a.baseline == b.baseline && a.advance == b.advance &&
+                    a.color == b.color)
+            << text << ", glyph " << i;
+      }
+      EXPECT_EQ(kept.width, fresh.width) << text;
+      EXPECT_EQ(kept.height, fresh.height) << text;
+      EXPECT_EQ(kept.fontSize, fresh.fontSize) << text;
+      EXPECT_EQ(kept.lineCount, fresh.lineCount) << text;
+      EXPECT_EQ(kept.brokeWord, fresh.brokeWord) << text;
+    }
+  }
+}
+
 TEST(ShapingTest, ArabicJoinsItsLettersInItsOwnFaceAndRunsRightToLeft) {
   const TextBlock word = Lay("سلام");  // seen, lam, alef, meem
   const TextBlock alone = Lay("س");

@@ -90,6 +90,61 @@ TEST_F(AnchorTest, TargetsInOtherSpacesAndChainsResolveInOneUpdate) {
   EXPECT_NEAR(a.transform().localPosition().y, 180 - 100, 1e-3);
 }
 
+// The drawing walk is kept from frame to frame: each kind of change to the tree must still show.
+TEST_F(AnchorTest, TheKeptWalkSeesEveryChangeToTheTree) {
+  GameObject& group = CreateGameObject("group", &root->transform());
+  UiPanel& panel = group.AddComponent<UiPanel>();
+  UiSprite& a = Add<UiSprite>("a", {0, 0}, {100, 100}, &group.transform());
+  UiSprite& b = Add<UiSprite>("b", {0, 0}, {100, 100}, &group.transform());
+  a.SetSpriteName("WhiteSquare");
+  b.SetSpriteName("WhiteSquare");
+  auto drawn = [&] {
+    Draw2DState::queue() = Draw2DQueue{};
+    Frame();
+    return ui.lastDrawnWidgetCount();
+  };
+  EXPECT_EQ(drawn(), 2);
+  EXPECT_EQ(drawn(), 2);
+  b.gameObject().SetActive(false);
+  EXPECT_EQ(drawn(), 1);
+  b.gameObject().SetActive(true);
+  a.SetEnabled(false);
+  EXPECT_EQ(drawn(), 1);
+  a.SetEnabled(true);
+  Add<UiSprite>("c", {0, 0}, {100, 100}, &b.transform()).SetSpriteName("WhiteSquare");
+  EXPECT_EQ(drawn(), 3);
+  group.SetActive(false);
+  EXPECT_EQ(drawn(), 0);
+  group.SetActive(true);
+  a.transform().SetParent(&root->transform());
+  panel.SetEnabled(false);
+  EXPECT_EQ(drawn(), 3);
+
+  // Settings read every frame: a panel's clipping switched on, a widget moved.
+  panel.SetEnabled(true);
+  drawn();
+  panel.clipping = true;
+  drawn();
+  const auto clipped = [] {
+    int n = 0;
+    for (const Draw2DBatch& batch : Draw2DState::queue().batches) n += batch.clip.has_value();
+    return n;
+  };
+  EXPECT_GT(clipped(), 0);
+  panel.clipping = false;
+  drawn();
+  EXPECT_EQ(clipped(), 0);
+  const auto rightmost = [] {
+    float x = -1e9f;
+    for (const Vertex2D& v : Draw2DState::queue().vertices) x = std::max(x, v.position.x);
+    return x;
+  };
+  const float before = rightmost();
+  a.transform().SetLocalPosition(a.transform().localPosition() + Vector3(200, 0, 0));
+  drawn();
+  EXPECT_GT(rightmost(), before + 100);
+}
+
 TEST(UiRootTest, ARootMadeBeforeTheSystemIsDrawnToo) {
   Draw2DState::queue() = Draw2DQueue{};
   Engine engine;

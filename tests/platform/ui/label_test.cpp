@@ -182,5 +182,31 @@ TEST_F(LabelTest, PanelAndParentAlphaMultiply) {
   EXPECT_FLOAT_EQ(text.drawColor().a, 0.25f);
 }
 
+// The final alpha is kept between draws: every change above a widget must still reach it.
+TEST_F(LabelTest, KeptAlphaFollowsChangesAbove) {
+  GameObject& group = CreateGameObject("group", &root->transform());
+  UiPanel& panel = group.AddComponent<UiPanel>();
+  UiWidget& container = Add<UiWidget>("container", {0, 0}, {10, 10}, &group.transform());
+  UiSprite& child = Add<UiSprite>("child", {0, 0}, {10, 10}, &container.transform());
+  EXPECT_FLOAT_EQ(child.drawColor().a, 1);
+
+  panel.SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(child.drawColor().a, 0.5f);
+  container.SetColor({1, 1, 1, 0.5f});
+  EXPECT_FLOAT_EQ(child.drawColor().a, 0.25f);
+
+  // Moved out from under the panel, then a panel added to its new parent.
+  child.transform().SetParent(&root->transform());
+  EXPECT_FLOAT_EQ(child.drawColor().a, 1);
+  child.transform().SetParent(&container.transform());
+  EXPECT_FLOAT_EQ(child.drawColor().a, 0.25f);
+  container.gameObject().AddComponent<UiPanel>().SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(child.drawColor().a, 0.125f);
+
+  // A panel marked for destruction no longer fades what is below it.
+  Destroy(panel);
+  EXPECT_FLOAT_EQ(child.drawColor().a, 0.25f);
+}
+
 }  // namespace
 }  // namespace eng

@@ -17,15 +17,33 @@ PairKey Ordered(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey
 
 const BodyState* BodyOf(const ColliderState* c) { return c->body && c->body->body ? c->body : nullptr; }
 
-// The components that hear about a collider's contacts: its object's and its body's object's.
-std::vector<HandleId> Receivers(Collider& collider) {
-  std::vector<HandleId> ids;
-  for (const auto& c : collider.gameObject().components()) ids.push_back(c->handleId());
-  if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject()) {
-    for (const auto& c : body->gameObject().components()) ids.push_back(c->handleId());
+// The components that hear about a collider's contacts: its object's and its body's object's,
+// taken before any is called (a call-out may add or remove components). Held on the stack, so
+// an event costs no allocation unless the objects carry more components than it holds.
+class Receivers {
+ public:
+  explicit Receivers(Collider& collider) {
+    Add(collider.gameObject());
+    if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject())
+      Add(body->gameObject());
   }
-  return ids;
-}
+  const HandleId* begin() const { return overflow_.empty() ? held_ : overflow_.data(); }
+  const HandleId* end() const { return begin() + count_; }
+
+ private:
+  void Add(GameObject& object) {
+    for (const auto& c : object.components()) {
+      if (count_ == kHeld && overflow_.empty()) overflow_.assign(held_, held_ + kHeld);
+      if (count_ >= kHeld) overflow_.push_back(c->handleId());
+      else held_[count_] = c->handleId();
+      ++count_;
+    }
+  }
+  static constexpr size_t kHeld = 32;
+  HandleId held_[kHeld];
+  size_t count_ = 0;
+  std::vector<HandleId> overflow_;
+};
 
 template <typename Fn>
 void ForEachReceiver(Collider& collider, Fn&& fn) {
@@ -50,9 +68,11 @@ void SendTrigger(const PairKey& key, bool enter) {
 // The points a new contact reports: the close ones when there are any, else all of them.
 bool Reported(const ContactRecord& r, bool anyClose) { return r.close || !anyClose; }
 
-Collision CollisionFor(Collider& self, Collider& other, const ContactRecord* first, const ContactRecord* last,
-                       bool anyClose, bool selfIsA) {
-  Collision collision;
+// Fills a kept Collision (its contact list keeps its room from one event to the next).
+void CollisionFor(Collision& collision, Collider& self, Collider& other, const ContactRecord* first,
+                  const ContactRecord* last, bool anyClose, bool selfIsA) {
+  collision.contacts.clear();
+  collision.relativeVelocity = Vector3::zero;
   collision.collider = &other;
   collision.rigidbody = other.attachedRigidbody();
   collision.gameObject = collision.rigidbody ? &collision.rigidbody->gameObject() : &other.gameObject();
@@ -70,23 +90,22 @@ Collision CollisionFor(Collider& self, Collider& other, const ContactRecord* fir
     p.otherCollider = &other;
     collision.contacts.push_back(p);
   }
-  return collision;
 }
 
 // One new contact, from the pair's records [first, last).
-void SendContact(const ContactRecord* first, const ContactRecord* last) {
+void SendContact(const ContactRecord* first, const ContactRecord* last, Collision& forA, Collision& forB) {
   const PairKey key = first->key;
   bool anyClose = false;
   for (const ContactRecord* r = first; r != last; ++r) anyClose = anyClose || r->close;
   auto* a = static_cast<Collider*>(HandleTable::Resolve(FromKey(key.a)));
   auto* b = static_cast<Collider*>(HandleTable::Resolve(FromKey(key.b)));
   if (!a || !b) return;
-  const Collision forA = CollisionFor(*a, *b, first, last, anyClose, true);
+  CollisionFor(forA, *a, *b, first, last, anyClose, true);
   ForEachReceiver(*a, [&](Component& c) { c.OnCollisionEnter(forA); });
   a = static_cast<Collider*>(HandleTable::Resolve(FromKey(key.a)));
   b = static_cast<Collider*>(HandleTable::Resolve(FromKey(key.b)));
   if (!a || !b) return;
-  const Collision forB = CollisionFor(*b, *a, first, last, anyClose, false);
+  CollisionFor(forB, *b, *a, first, last, anyClose, false);
   ForEachReceiver(*b, [&](Component& c) { c.OnCollisionEnter(forB); });
 }
 
@@ -196,7 +215,7 @@ void WorldImpl::DeliverContactEvents() {
     first = last;
   }
   touching.swap(now);
-  for (const auto& [first, last] : beganContacts) SendContact(records.data() + first, records.data() + last);
+  for (const auto& [first, last] : beganContacts) SendContact(records.data() + first, records.data() + last, collisionForA, collisionForB);
 }
 
 }  // namespace eng::physics_detail

@@ -8,6 +8,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/detail/bullet_math.h"
+#include "platform/physics/detail/bullet_memory.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -129,6 +130,10 @@ struct WorldImpl {
   WorldImpl();
   ~WorldImpl();
 
+  // First, so Bullet's memory goes through the kept blocks before anything below allocates.
+  struct MemoryInstalled {
+    MemoryInstalled() { InstallBulletMemory(); }
+  } memoryInstalled;
   btDefaultCollisionConfiguration configuration;
   RestingDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -142,6 +147,10 @@ struct WorldImpl {
   std::vector<std::unique_ptr<ColliderState>> colliders;
   std::vector<std::unique_ptr<WheelState>> wheels;
   std::vector<std::unique_ptr<JointState>> joints;
+  // States of bodies and colliders that left the world (a car parking), taken again by the
+  // next that joins, so parking and coming back allocate nothing of ours.
+  std::vector<std::unique_ptr<BodyState>> spareBodies;
+  std::vector<std::unique_ptr<ColliderState>> spareColliders;
   bool topologyDirty = true;
   uint64_t settingsVersion = 0;
   // Transform::changesEverywhere() after the last take-over: equal means nothing moved since.
@@ -153,6 +162,7 @@ struct WorldImpl {
   std::vector<std::pair<size_t, size_t>> beganContacts;  // ranges of contactRecords
   std::vector<PairKey> pairsNow, pairsEntered, pairsExited;
   std::vector<ColliderState*> probeFound;
+  Collision collisionForA, collisionForB;  // what a new contact tells each side, refilled per event
 
   BodyState* Find(Rigidbody* rb);
   // Step phases (body_builder.cpp).

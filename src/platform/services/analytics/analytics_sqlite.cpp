@@ -4,8 +4,29 @@
 
 #include <stdexcept>
 
+#include "platform/core/kept_blocks.h"
+
 namespace eng::analytics_sqlite {
 namespace {
+
+// SQLite allocates a cursor and a record for every row it writes; Debian's build has no
+// lookaside to keep them, so its memory goes through kept blocks, which hand them back row
+// after row. Process-wide: set before SQLite starts (before main, so before any database of
+// the game opens); when something started it earlier, SQLite keeps its own allocator.
+KeptBlocks sqliteBlocks;
+void* SqliteMalloc(int size) { return sqliteBlocks.Allocate(size_t(size)); }
+void SqliteFree(void* block) { sqliteBlocks.Free(block); }
+void* SqliteRealloc(void* block, int size) { return sqliteBlocks.Reallocate(block, size_t(size)); }
+int SqliteSize(void* block) { return int(KeptBlocks::SizeOf(block)); }
+int SqliteRoundup(int size) { return int(KeptBlocks::Roundup(size_t(size))); }
+int SqliteInit(void*) { return SQLITE_OK; }
+void SqliteShutdown(void*) {}
+
+const bool sqliteMemorySet = [] {
+  static const sqlite3_mem_methods methods = {SqliteMalloc, SqliteFree,     SqliteRealloc, SqliteSize,
+                                              SqliteRoundup, SqliteInit, SqliteShutdown, nullptr};
+  return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+}();
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS events(
@@ -65,7 +86,8 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
 Statement& Statement::Bind(int index, std::string_view text) {
-  sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+  // Not copied: every use binds, then runs or steps, then resets, while the text still lives.
+  sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_STATIC);
   return *this;
 }
 Statement& Statement::Bind(int index, int64_t value) {
@@ -89,7 +111,12 @@ bool Statement::Step() {
 }
 
 void Statement::Run() {
-  while (Step()) {
+  try {
+    while (Step()) {
+    }
+  } catch (...) {
+    Reset();  // a kept statement stays usable after a failed write
+    throw;
   }
   Reset();
 }

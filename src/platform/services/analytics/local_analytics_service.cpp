@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <mutex>
 #include <random>
@@ -38,6 +39,8 @@ class LocalAnalyticsService final : public AnalyticsService {
 
   ~LocalAnalyticsService() override {
     for (std::thread& worker : workers_) worker.join();
+    insertEvent_.reset();
+    insertParameter_.reset();
     if (db_) analytics_sqlite::Close(db_);
   }
 
@@ -58,12 +61,17 @@ class LocalAnalyticsService final : public AnalyticsService {
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) override {
     if (!analyticsEnabled_) return;
     Write([&](sqlite3* db) {
-      Statement insert(db, "INSERT INTO events(time, name) VALUES(?, ?)");
+      // Prepared once: an event then binds and runs without SQLite parsing or allocating.
+      if (!insertEvent_) {
+        insertEvent_ = std::make_unique<Statement>(db, "INSERT INTO events(time, name) VALUES(?, ?)");
+        insertParameter_ = std::make_unique<Statement>(
+            db, "INSERT INTO event_parameters(event_id, position, name, int_value, real_value, text_value) "
+                "VALUES(?, ?, ?, ?, ?, ?)");
+      }
+      Statement& insert = *insertEvent_;
+      Statement& parameter = *insertParameter_;
       insert.Bind(1, WallClockSeconds()).Bind(2, name).Run();
       int64_t eventId = sqlite3_last_insert_rowid(db);
-      Statement parameter(db,
-                          "INSERT INTO event_parameters(event_id, position, name, int_value, real_value, text_value) "
-                          "VALUES(?, ?, ?, ?, ?, ?)");
       int64_t position = 0;
       for (const AnalyticsParameter& p : parameters) {
         parameter.Bind(1, eventId).Bind(2, position++).Bind(3, p.name).BindNull(4).BindNull(5).BindNull(6);
@@ -72,7 +80,7 @@ class LocalAnalyticsService final : public AnalyticsService {
         if (const auto* s = std::get_if<std::string>(&p.value)) parameter.Bind(6, *s);
         parameter.Run();
       }
-      Verbose("event " + std::string(name));
+      if (logLevel_ == CloudLogLevel::Verbose) Verbose("event " + std::string(name));
     });
   }
 
@@ -169,6 +177,7 @@ class LocalAnalyticsService final : public AnalyticsService {
 
   LocalAnalyticsOptions options_;
   sqlite3* db_ = nullptr;
+  std::unique_ptr<Statement> insertEvent_, insertParameter_;  // of db_, prepared at the first event
   bool openFailed_ = false;
   bool analyticsEnabled_ = true;
   bool crashEnabled_ = true;
