@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "autopilot/player_buttons.h"
+#include "platform/engine.h"
+
+namespace vandrell {
+
+// A simple player's shopping: the cheapest bike not yet owned as soon as the cash allows, and a
+// rider once every bike is owned or when the rider costs little next to the next bike. The garage
+// is reached and left the way a player does: pause, garage, the selection buttons, the unlock
+// question, continue, the map choice.
+class Shopper {
+ public:
+  enum class Kind { Bike, Rider };
+  struct Item {
+    Kind kind = Kind::Bike;
+    int id = 0;
+    long long price = 0;
+    std::string name;
+  };
+  static constexpr float kRiderShareOfBike = 0.25f;
+
+  // What to buy with this much cash, if anything.
+  static std::optional<Item> Next(long long cash);
+
+  // Leaves the ride for the garage, buys the item, and rides map again. paying is called just
+  // before the purchase question is answered, bought right after with whether the item is now
+  // owned.
+  using Paying = std::function<void(const Item&)>;
+  using Bought = std::function<void(const Item&, bool)>;
+  Routine Visit(PlayerButtons& buttons, Item item, int map, Paying paying, Bought bought);
+};
+
+}  // namespace vandrell
