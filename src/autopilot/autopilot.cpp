@@ -422,11 +422,12 @@ bool Autopilot::RideFrame(float dt) {
   if (traceTime_ >= 2) {
     traceTime_ = 0;
     char line[200];
+    const TrafficLaneManager* traffic = TrafficLaneManager::Instance;
     std::snprintf(line, sizeof line,
-                  "Autopilot: t %.0f at (%.0f, %.0f) %.0f mph aiming %.0f, goal %d, %.0f m to go",
+                  "Autopilot: t %.0f at (%.0f, %.0f) %.0f mph aiming %.0f, goal %d, %.0f m to go, %d cars",
                   double(t_), double(position.x), double(position.z), double(bike->Speed),
                   double(rider_.targetMph()), goal_ ? goal_->id : -1,
-                  double(rider_.metresLeft(position)));
+                  double(rider_.metresLeft(position)), traffic ? int(traffic->CarObjects.size()) : 0);
     Log::Debug(line);
   }
   return false;

@@ -12,6 +12,7 @@ constexpr float kJumpMph = 47;       // a little over the ramps' design speed of
 constexpr float kFlightMetres = 25;  // lip to landing at that speed
 constexpr float kRampMetres = 7;
 constexpr float kRideOutMetres = 15;
+constexpr float kKerbMph = 9;
 constexpr float kMinSpeedMps = 4;  // the slowest average a try is allowed
 constexpr float kSpareSeconds = 30;
 
@@ -120,8 +121,12 @@ bool GoalChooser::ClearPath(Vector3 from, Vector3 to) {
 
 Route GoalChooser::RouteTo(const RoutePlanner& planner, const CollectableData& entry, Vector3 from,
                            Vector3 heading) {
-  if (entry.type != CollectableType::StuntJump)
-    return planner.Plan(from, heading, entry.spawnPosition, kPickupReach, ClearPath);
+  if (entry.type != CollectableType::StuntJump) {
+    // Off the lane onto the pavement slowly: a kerb or post touched below 10 mph throws no one.
+    Route route = planner.Plan(from, heading, entry.spawnPosition, kPickupReach, ClearPath);
+    if (route.points.size() >= 2) route.points[route.points.size() - 2].speedMph = route.points.back().speedMph = kKerbMph;
+    return route;
+  }
   // The longest run-up with room for it; the way onto the run-up is not checked, as a ramp
   // stands on open ground (a plaza, a park, a quay).
   std::vector<RoutePoint> runUp;

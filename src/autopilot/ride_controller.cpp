@@ -12,6 +12,7 @@ namespace {
 constexpr float kMphToMps = 0.44704f;
 constexpr float kArriveMetres = 2.5f;
 constexpr float kLookWindow = 12;  // route points searched ahead for the nearest one
+constexpr float kTurningMph = 8;
 
 Vector3 Level(Vector3 v) {
   return {v.x, 0, v.z};
@@ -128,8 +129,9 @@ RideInputs RideController::Steer(const BikeControl& bike) {
 
   float straight = 0, sharpest = 0;
   float want = BendSpeedAhead(position, straight, sharpest);
-  // Facing well off the route: slow down to turn.
-  if (std::fabs(error) > 50) want = std::min(want, 12.0f);
+  // Facing well off the route: turn at a pace at which touching a kerb or wall does not throw
+  // the rider (a crash takes a sudden loss of 10 mph or more).
+  if (std::fabs(error) > 50) want = std::min(want, kTurningMph);
   want = std::min(want, TrafficSpeed(bike, forward));
   targetMph_ = want;
   const float now = bike.Speed;

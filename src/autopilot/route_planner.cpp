@@ -179,6 +179,8 @@ Route RoutePlanner::Plan(Vector3 from, Vector3 heading, Vector3 goal, float goal
     route.whyNot = "no route over the lanes";
     return route;
   }
+  // The route starts where the bike is, so it is on its route from the first frame.
+  route.points.push_back({from, 0});
   std::vector<size_t> chain;
   for (int state = int(bestState); state >= 0; state = previous[size_t(state)])
     chain.push_back(size_t(state));
