@@ -161,7 +161,9 @@ void Autopilot::Bought(const Shopper::Item& item, bool owned) {
   ++recorder.counts.purchases;
   recorder.Event(t_, "purchase",
                  JsonFields()
-                     .Add("item", item.kind == Shopper::Kind::Bike ? "bike" : "rider")
+                     .Add("item", item.kind == Shopper::Kind::Bike    ? "bike"
+                                  : item.kind == Shopper::Kind::Rider ? "rider"
+                                                                      : "part")
                      .Add("name", item.name)
                      .Add("price", item.price));
 }
@@ -423,11 +425,12 @@ bool Autopilot::RideFrame(float dt) {
     traceTime_ = 0;
     char line[200];
     const TrafficLaneManager* traffic = TrafficLaneManager::Instance;
-    std::snprintf(line, sizeof line,
-                  "Autopilot: t %.0f at (%.0f, %.0f) %.0f mph aiming %.0f, goal %d, %.0f m to go, %d cars",
-                  double(t_), double(position.x), double(position.z), double(bike->Speed),
-                  double(rider_.targetMph()), goal_ ? goal_->id : -1,
-                  double(rider_.metresLeft(position)), traffic ? int(traffic->CarObjects.size()) : 0);
+    std::snprintf(
+        line, sizeof line,
+        "Autopilot: t %.0f at (%.0f, %.0f) %.0f mph aiming %.0f, goal %d, %.0f m to go, %d cars",
+        double(t_), double(position.x), double(position.z), double(bike->Speed),
+        double(rider_.targetMph()), goal_ ? goal_->id : -1, double(rider_.metresLeft(position)),
+        traffic ? int(traffic->CarObjects.size()) : 0);
     Log::Debug(line);
   }
   return false;

@@ -124,7 +124,8 @@ Route GoalChooser::RouteTo(const RoutePlanner& planner, const CollectableData& e
   if (entry.type != CollectableType::StuntJump) {
     // Off the lane onto the pavement slowly: a kerb or post touched below 10 mph throws no one.
     Route route = planner.Plan(from, heading, entry.spawnPosition, kPickupReach, ClearPath);
-    if (route.points.size() >= 2) route.points[route.points.size() - 2].speedMph = route.points.back().speedMph = kKerbMph;
+    if (route.points.size() >= 2)
+      route.points[route.points.size() - 2].speedMph = route.points.back().speedMph = kKerbMph;
     return route;
   }
   // The longest run-up with room for it; the way onto the run-up is not checked, as a ramp

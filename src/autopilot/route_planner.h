@@ -29,8 +29,10 @@ struct Route {
 class RoutePlanner {
  public:
   static constexpr int kSamplesPerLane = 8;
-  static constexpr float kStartReach = 30;   // metres from the bike to a lane it can join
-  static constexpr float kTurnPenalty = 30;  // metres a lane facing away from the bike costs
+  static constexpr float kStartReach = 30;  // metres from the bike to a lane it can join
+  // Metres a lane facing away from the bike costs: a U-turn between kerbs often ends on one, so
+  // going round the block is preferred.
+  static constexpr float kTurnPenalty = 30;
 
   void Build(const MapTrafficData& map);
   bool empty() const { return lanes_.empty(); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "autopilot/wedge_watch.h"
 #include "traffic/traffic_records.h"
@@ -104,31 +105,33 @@ TEST(RoutePlanner, AGoalWalledOffFromItsLanesIsRefused) {
 }
 
 TEST(WedgeWatch, BacksOutTwiceThenFlipsAndStartsAfreshOnProgress) {
+  using Action = WedgeWatch::Action;
   WedgeWatch watch;
   const Vector3 wall(10, 0, 10);
   watch.Reset(wall);
-  auto runFor = [&](float seconds, Vector3 at, bool wants, bool offered = false) {
-    WedgeWatch::Action last = WedgeWatch::Action::Ride;
-    bool reversed = false, flipped = false;
+  // The actions in the order they change, over some seconds at one place.
+  auto changes = [&](float seconds, Vector3 at, bool wants, bool offered = false) {
+    std::vector<Action> seen;
     for (float t = 0; t < seconds; t += 0.1f) {
-      last = watch.Update(at, wants, offered, 0.1f);
-      reversed |= last == WedgeWatch::Action::Reverse;
-      flipped |= last == WedgeWatch::Action::Flip;
+      const Action a = watch.Update(at, wants, offered, 0.1f);
+      if (seen.empty() || seen.back() != a) seen.push_back(a);
     }
-    return std::make_pair(reversed, flipped);
+    return seen;
   };
-  EXPECT_EQ(runFor(2.5f, wall, true), std::make_pair(false, false)) << "not stuck yet";
-  EXPECT_EQ(runFor(1.0f, wall, false), std::make_pair(false, false)) << "no throttle, no wedge";
-  EXPECT_EQ(runFor(2.5f, wall, true), std::make_pair(true, false)) << "first back-out";
-  EXPECT_EQ(runFor(4.7f, wall, true), std::make_pair(true, false)) << "second back-out";
-  EXPECT_EQ(runFor(4.7f, wall, true), std::make_pair(false, true)) << "then the flip";
+  using List = std::vector<Action>;
+  EXPECT_EQ(changes(3, wall, false), List{Action::Ride}) << "no throttle, no wedge";
+  EXPECT_EQ(changes(16, wall, true),
+            (List{Action::Ride, Action::Reverse, Action::Ride, Action::Reverse, Action::Ride,
+                  Action::Flip, Action::Ride, Action::Reverse}))
+      << "two back-outs, then the flip, and again";
   // Getting somewhere clears the count.
-  EXPECT_EQ(runFor(0.2f, wall + Vector3(5, 0, 0), true), std::make_pair(false, false));
-  EXPECT_EQ(runFor(3.5f, wall + Vector3(5, 0, 0), true), std::make_pair(true, false));
-  // The game's own flip offer is taken after a second.
   watch.Reset(wall);
-  EXPECT_EQ(runFor(0.8f, wall, false, true), std::make_pair(false, false));
-  EXPECT_EQ(runFor(0.4f, wall, false, true), std::make_pair(false, true));
+  changes(2.8f, wall, true);
+  EXPECT_EQ(changes(1.0f, wall + Vector3(5, 0, 0), true), List{Action::Ride});
+  // The game's own flip offer is taken after a second: it puts the bike on the nearest free lane.
+  watch.Reset(wall);
+  EXPECT_EQ(changes(0.8f, wall, false, true), List{Action::Ride});
+  EXPECT_EQ(changes(0.4f, wall, false, true), (List{Action::Ride, Action::Flip, Action::Ride}));
 }
 
 }  // namespace
