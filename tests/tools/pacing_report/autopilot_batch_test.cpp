@@ -20,6 +20,13 @@ std::vector<std::string> Lines(const std::filesystem::path& path) {
   return lines;
 }
 
+std::string Markdown(const std::filesystem::path& outDir) {
+  std::ifstream in(outDir / "pacing.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 AutopilotBatch Batch(const std::filesystem::path& outDir) {
   AutopilotBatch batch;
   batch.sessions = 4;
@@ -45,20 +52,16 @@ TEST(AutopilotBatch, RunsEverySeedAndReports) {
                                                "--out", out.string(), "--no-report", "--real-time"};
     EXPECT_EQ(Lines(out / ("args-s" + std::to_string(seed) + ".txt")), expected) << seed;
   }
-  std::ifstream in(out / "pacing.md");
-  std::stringstream markdown;
-  markdown << in.rdbuf();
-  EXPECT_NE(markdown.str().find("| sessions | 4 (seeds 5, 6, 7, 8) |"), std::string::npos) << markdown.str();
+  const std::string markdown = Markdown(out);
+  EXPECT_NE(markdown.find("| sessions | 4 (seeds 5, 6, 7, 8) |"), std::string::npos) << markdown;
 }
 
 TEST(AutopilotBatch, AFailedSessionFailsTheBatchButTheRestIsReported) {
   eng::test::TempFolder temp;
   eng::test::ScopedEnv fail("FAKE_AUTOPILOT_FAIL_SEED", "6");
   ASSERT_EQ(RunAutopilotBatch(Batch(temp.path()), FAKE_AUTOPILOT), 1);
-  std::ifstream in(temp / "pacing.md");
-  std::stringstream markdown;
-  markdown << in.rdbuf();
-  EXPECT_NE(markdown.str().find("| sessions | 3 (seeds 5, 7, 8) |"), std::string::npos) << markdown.str();
+  const std::string markdown = Markdown(temp.path());
+  EXPECT_NE(markdown.find("| sessions | 3 (seeds 5, 7, 8) |"), std::string::npos) << markdown;
 }
 
 TEST(AutopilotBatch, WithoutParallelItSaysSo) {
