@@ -50,7 +50,7 @@ TEST(AutopilotBatch, RunsEverySeedAndReports) {
     const std::vector<std::string> expected = {"--autopilot", "1", "--minutes", std::to_string(0.5f), "--seed",
                                                std::to_string(seed), "--map", "1", "--skill", "reckless",
                                                "--out", out.string(), "--no-report", "--real-time"};
-    EXPECT_EQ(Lines(out / ("args-s" + std::to_string(seed) + ".txt")), expected) << seed;
+    EXPECT_EQ(Lines(out / ("args-m1-s" + std::to_string(seed) + ".txt")), expected) << seed;
   }
   const std::string markdown = Markdown(out);
   EXPECT_NE(markdown.find("| sessions | 4 (seeds 5, 6, 7, 8) |"), std::string::npos) << markdown;
