@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Soak: the autopilot rides each city for MINUTES (default 30) paced to the wall clock, headless,
-# both cities at once, each with a save folder of its own. Then the pacing report's reader turns
+# both cities at once (each session makes a save folder of its own). Then the pacing report's reader turns
 # each session file's samples into OUTDIR/soak-m<map>-s1.csv (minute, rssKiB, frameMsMedian,
 # frameMsWorst, errors) and prints a verdict per city: it fails when resident memory after the
 # first minute grows by more than 5% or an error line appears.
@@ -18,15 +18,11 @@ fi
 vandrell=${VANDRELL:-$build_dir/app/vandrell/vandrell}
 report=${PACING_REPORT:-$build_dir/app/tools/pacing_report/vandrell-pacing-report}
 mkdir -p "$out"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-
 pids=()
 for map in 0 1; do
   rm -f "$out/session-m$map-s1.json"
-  mkdir -p "$data/m$map"
   "$vandrell" --autopilot 1 --minutes "$minutes" --seed 1 --map "$map" --real-time --no-report --out "$out" \
-    --data-dir "$data/m$map" >"$out/soak-m$map.log" 2>&1 &
+    >"$out/soak-m$map.log" 2>&1 &
   pids+=("$!")
 done
 status=0
