@@ -37,5 +37,13 @@ done
 if ((${#sessions[@]})); then
   "$report" --soak-csv "$out" "${sessions[@]}" || status=1
 fi
-if ((status == 0)); then echo "soak: pass"; else echo "soak: FAIL"; fi
+if ((status == 0)); then
+  echo "soak: pass"
+else
+  # The rides' own error lines, which a session file only counts.
+  for map in 0 1; do
+    grep -m 3 '^\[error\]' "$out/soak-m$map.log" | sed "s/^/soak: map $map: /" || true
+  done
+  echo "soak: FAIL"
+fi
 exit $status

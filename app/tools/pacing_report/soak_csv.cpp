@@ -19,11 +19,17 @@ struct Minute {
   int errors = 0;
 };
 
-// Samples fall in the minute that ends at or after them: 10 s .. 60 s is minute 1.
+// Samples fall in the minute that ends at or after them: 10 s .. 60 s is minute 1. A sample's
+// time runs a frame or so past its 10 s mark, which must not carry it into the next minute.
+int MinuteOf(double t) {
+  constexpr double kDriftSeconds = 1.0;
+  return std::max(1, int(std::ceil((t - kDriftSeconds) / 60)));
+}
+
 std::map<int, Minute> Minutes(const Session& s) {
   std::map<int, Minute> minutes;
   for (const SessionSample& sample : s.samples) {
-    Minute& m = minutes[std::max(1, int(std::ceil(sample.t / 60 - 1e-9)))];
+    Minute& m = minutes[MinuteOf(sample.t)];
     m.rssKiB = sample.rssKiB;
     m.medians.push_back(sample.frameMsMedian);
     m.worst = std::max(m.worst, sample.frameMsWorst);
@@ -50,7 +56,7 @@ SoakVerdict JudgeSoak(const Session& session) {
   // The first minute loads the city and fills the caches; growth counts from its end.
   int64_t base = 0, peak = 0;
   for (const SessionSample& s : session.samples) {
-    if (s.t <= 60) base = s.rssKiB;
+    if (MinuteOf(s.t) == 1) base = s.rssKiB;
     else peak = std::max(peak, s.rssKiB);
     v.errors = std::max(v.errors, s.errors);
   }

@@ -16,12 +16,18 @@ Session Read(const std::string& name) {
 
 TEST(SoakCsv, OneRowAMinute) {
   // Samples at 10 s and 60 s fall in minute 1; minute 1's frame median is their median.
-  EXPECT_EQ(SoakCsv(Read("session-m0-s1.json")),
-            "minute,rssKiB,frameMsMedian,frameMsWorst,errors\n"
-            "1,102000,1.50,5.00,0\n"
-            "2,103000,1.50,4.00,0\n"
-            "10,104000,1.20,6.00,0\n"
-            "20,104000,1.10,4.50,0\n");
+  const std::string csv =
+      "minute,rssKiB,frameMsMedian,frameMsWorst,errors\n"
+      "1,102000,1.50,5.00,0\n"
+      "2,103000,1.50,4.00,0\n"
+      "10,104000,1.20,6.00,0\n"
+      "20,104000,1.10,4.50,0\n";
+  Session session = Read("session-m0-s1.json");
+  EXPECT_EQ(SoakCsv(session), csv);
+  // The game's samples run a frame past their marks: that does not move them a minute on.
+  for (SessionSample& sample : session.samples) sample.t += 0.0165;
+  EXPECT_EQ(SoakCsv(session), csv);
+  EXPECT_NEAR(JudgeSoak(session).growthPercent, 100.0 * 2000 / 102000, 1e-9);
 }
 
 TEST(SoakCsv, VerdictOnGrowthAndErrors) {
