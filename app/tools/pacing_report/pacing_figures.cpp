@@ -135,6 +135,7 @@ PacingFigures Figures(const std::vector<const Session*>& group) {
   for (const Session* s : group) {
     f.seeds.push_back(s->seed);
     f.minutesPlayed += s->playedSeconds / 60;
+    if (s->ended.rfind("error", 0) == 0) f.endedEarly.push_back("seed " + std::to_string(s->seed) + ": " + s->ended);
     cash.push_back(double(Earned(*s)) / Minutes(*s));
     for (const std::string& type : kPickupTypes) {
       const auto n = std::count_if(s->events.begin(), s->events.end(),

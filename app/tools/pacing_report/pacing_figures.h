@@ -48,6 +48,7 @@ struct PacingFigures {
   std::string skill;
   std::vector<uint32_t> seeds;
   double minutesPlayed = 0;
+  std::vector<std::string> endedEarly;  // "seed 3: error: ...", sessions that did not end on time
   Spread cashPerMinute;
   std::map<std::string, Spread> pickupsPerMinute;  // by type: donut, badge, stuntJump
   Spread crashesPerHour, fuelStopsPerHour, advertsPerHour, rewardedAdvertsPerHour;

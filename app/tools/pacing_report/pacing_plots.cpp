@@ -56,11 +56,14 @@ void WriteUnlocks(const fs::path& file, const std::vector<const Session*>& sessi
 
 std::string Lines(const std::string& data, const std::vector<const Session*>& sessions, const std::string& columns,
                   const std::string& style) {
+  if (sessions.size() > kMaxLegendLines)
+    return "plot for [i=0:" + std::to_string(sessions.size() - 1) + "] \"" + data + "\" index i using " + columns +
+           " with " + style + " notitle\n";
   std::string plot;
   for (size_t i = 0; i < sessions.size(); ++i) {
     plot += (i ? ", \\\n     " : "plot ") + std::string("\"") + data + "\" index " + std::to_string(i) + " using " +
             columns + " with " + style;
-    plot += sessions.size() > kMaxLegendLines ? " notitle" : " title \"" + SessionTitle(*sessions[i]) + "\"";
+    plot += " title \"" + SessionTitle(*sessions[i]) + "\"";
   }
   return plot + "\n";
 }

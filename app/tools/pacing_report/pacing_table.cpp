@@ -57,11 +57,22 @@ Soonest SoonestWay(const PacingFigures& f) {
 
 void Table(std::ostringstream& out, const PacingFigures& f) {
   const int n = int(f.seeds.size());
+  // Runs of consecutive seeds fold into "1-1000".
   std::string seeds;
-  for (uint32_t seed : f.seeds) seeds += (seeds.empty() ? "" : ", ") + std::to_string(seed);
+  for (size_t i = 0; i < f.seeds.size();) {
+    size_t j = i;
+    while (j + 1 < f.seeds.size() && f.seeds[j + 1] == f.seeds[j] + 1) ++j;
+    seeds += (seeds.empty() ? "" : ", ") + std::to_string(f.seeds[i]);
+    if (j > i + 1) seeds += "-" + std::to_string(f.seeds[j]);
+    else if (j == i + 1) seeds += ", " + std::to_string(f.seeds[j]);
+    i = j + 1;
+  }
   out << "| figure | median (min-max over sessions) |\n|---|---|\n";
   out << "| sessions | " << n << (n == 1 ? " (seed " : " (seeds ") << seeds << ") |\n";
   out << "| minutes played | " << Fixed(f.minutesPlayed, 1) << " in all |\n";
+  if (!f.endedEarly.empty()) {
+    out << "| sessions ended by an error | " << f.endedEarly.size() << " (first: " << f.endedEarly.front() << ") |\n";
+  }
   out << "| cash earned per minute | " << SpreadText(f.cashPerMinute, 0) << " |\n";
   for (const std::string& type : kPickupTypes) {
     auto it = f.pickupsPerMinute.find(type);

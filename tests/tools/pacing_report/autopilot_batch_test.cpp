@@ -53,7 +53,7 @@ TEST(AutopilotBatch, RunsEverySeedAndReports) {
     EXPECT_EQ(Lines(out / ("args-m1-s" + std::to_string(seed) + ".txt")), expected) << seed;
   }
   const std::string markdown = Markdown(out);
-  EXPECT_NE(markdown.find("| sessions | 4 (seeds 5, 6, 7, 8) |"), std::string::npos) << markdown;
+  EXPECT_NE(markdown.find("| sessions | 4 (seeds 5-8) |"), std::string::npos) << markdown;
 }
 
 TEST(AutopilotBatch, AFailedSessionFailsTheBatchButTheRestIsReported) {

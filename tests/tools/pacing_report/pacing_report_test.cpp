@@ -69,6 +69,27 @@ TEST(PacingReport, MergesSessionsPerMapAndSkill) {
   const std::string map1 = Section(r.markdown, kMap1);
   EXPECT_EQ(map1.find("time to the second city"), std::string::npos) << map1;
   EXPECT_NE(map1.find("No session bought anything in its 3.0 minutes"), std::string::npos) << map1;
+  EXPECT_NE(map1.find("| sessions ended by an error | 1 (first: seed 3: error: traffic lane 12 has no successor) |"),
+            std::string::npos)
+      << map1;
+}
+
+// A thousand-session run: seeds fold into ranges and the plots drop their legends, yet draw.
+TEST(PacingReport, ManySessionsFoldTheirSeeds) {
+  eng::test::TempFolder out;
+  const std::string text = ReadText(Fixture("session-m0-s1.json"));
+  std::vector<std::string> files;
+  for (int seed : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 30, 31}) {
+    std::string copy = text;
+    copy.replace(copy.find("\"seed\": 1,"), 10, "\"seed\": " + std::to_string(seed) + ",");
+    files.push_back((out / ("s" + std::to_string(seed) + ".json")).string());
+    std::ofstream(files.back()) << copy;
+  }
+  std::string error;
+  EXPECT_TRUE(WritePacingReport(files, (out / "report").string(), &error)) << error;
+  const std::string markdown = ReadText(out / "report" / "pacing.md");
+  EXPECT_NE(markdown.find("| sessions | 16 (seeds 1-13, 20, 30, 31) |"), std::string::npos) << markdown;
+  EXPECT_EQ(eng::Png::Read((out / "report" / "cash-m0.png").string()).width, 1000);
 }
 
 // Each way to the second city is measured where a session got there and projected from the
