@@ -17,16 +17,22 @@ std::string SessionFile(const AutopilotBatch& batch, uint32_t seed) {
       .string();
 }
 
-// parallel's command: -q quotes every word, so the child gets each value as one argument and
-// nothing in a path is read by a shell; {} is the seed from the list after :::.
+// parallel's command. The template holds only our own words and replacement strings; every
+// value (the game's path, the folder, the skill) comes in as an input source of one item, which
+// parallel never reads for replacement strings, and -q hands each as one argument without a
+// shell. Input source 1 is the seeds: one job per seed.
 std::vector<std::string> ParallelCommand(const AutopilotBatch& batch, const std::string& self) {
-  std::vector<std::string> argv = {"parallel", "--will-cite", "--halt", "never", "-q", self,
-                                   "--autopilot", "1", "--minutes", std::to_string(batch.minutes), "--seed", "{}",
-                                   "--map", std::to_string(batch.map), "--skill", batch.skill,
-                                   "--out", batch.outDir, "--no-report"};
+  std::vector<std::string> argv = {"parallel", "--will-cite", "--halt", "never", "-q", "{2}",
+                                   "--autopilot", "1", "--minutes", "{3}", "--seed", "{1}", "--map", "{4}",
+                                   "--skill", "{5}", "--out", "{6}", "--no-report"};
   if (batch.realTime) argv.push_back("--real-time");
   argv.push_back(":::");
   for (int i = 0; i < batch.sessions; ++i) argv.push_back(std::to_string(batch.seed + uint32_t(i)));
+  for (const std::string& value :
+       {self, std::to_string(batch.minutes), std::to_string(batch.map), batch.skill, batch.outDir}) {
+    argv.push_back(":::");
+    argv.push_back(value);
+  }
   return argv;
 }
 

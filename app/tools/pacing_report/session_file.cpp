@@ -1,5 +1,6 @@
 #include "session_file.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/engine.h"
@@ -132,9 +133,12 @@ std::optional<Session> ReadSessionFile(const std::string& path, std::string* err
                   std::to_string(kSessionFormatVersion));
     return ReadSession(root, path);
   } catch (const std::exception& e) {
-    // The reader's messages already name the file.
-    const std::string what = e.what();
-    if (error) *error = what.rfind(path, 0) == 0 ? what : path + ": " + what;
+    // The reader names the file by its own name; the message gives the path as it was asked for.
+    std::string what = e.what();
+    const std::string name = std::filesystem::path(path).filename().string() + ":";
+    if (what.rfind(path, 0) != 0 && what.rfind(name, 0) == 0) what = path + what.substr(name.size() - 1);
+    else if (what.rfind(path, 0) != 0) what = path + ": " + what;
+    if (error) *error = what;
     return std::nullopt;
   }
 }
