@@ -86,8 +86,7 @@ Routine Shopper::BuyPart(PlayerButtons& buttons, Item item, Paying paying, Bough
     co_return;
   }
   entry->OnClick();
-  for (int i = 0; i < kScreenWaitFrames && !Showing(Screen::BikeCustomise); ++i)
-    co_await NextFrame{};
+  co_await WaitFor(Screen::BikeCustomise);
   co_await NextFrame{};
   buttons.Press(item.category == CustomisationCategory::Paint ? Action::BikeCustomisePaintCategory
                 : item.category == CustomisationCategory::Wheels
@@ -120,7 +119,7 @@ Routine Shopper::Visit(PlayerButtons& buttons, Item item, int map, Paying paying
   buttons.Press(Action::IngamePause);
   co_await NextFrame{};
   buttons.Press(Action::PauseGarage);
-  for (int i = 0; i < kScreenWaitFrames && !Showing(Screen::BikeSelect); ++i) co_await NextFrame{};
+  co_await WaitFor(Screen::BikeSelect);
   co_await NextFrame{};
   // A rewarded advert for cash, when the garage has one to offer.
   if (RewardAdManager::Instance && RewardAdManager::Instance->IsRewardAdReady()) {
@@ -130,59 +129,63 @@ Routine Shopper::Visit(PlayerButtons& buttons, Item item, int map, Paying paying
   }
   if (item.kind == Kind::Part) {
     co_await BuyPart(buttons, item, paying, bought);
-    for (int i = 0; i < kScreenWaitFrames && !Showing(Screen::LevelSelect); ++i)
-      co_await NextFrame{};
-    buttons.Press(map == 1 ? Action::MapSelectMap2 : Action::MapSelectMap1);
-    for (int i = 0; i < kScreenWaitFrames * 4 && !game->IsLevelEntered(); ++i) co_await NextFrame{};
+    co_await RideMap(buttons, map);
     co_return;
   }
   if (item.kind == Kind::Bike) {
-    for (size_t i = 0; i < vehicles->bikes.size() && vehicles->activeBikeId != item.id; ++i) {
-      buttons.Press(Action::BikeSelectNext);
-      co_await NextFrame{};
-    }
-    buttons.Press(Action::BikeSelectContinue);
-    co_await NextFrame{};
-    if (PopupOpen()) {
-      paying(item);
-      buttons.Press(Action::PopupMessageYesButton);
-    }
-    bought(item, vehicles->IsVehicleOwned(item.id));
-    co_await NextFrame{};
+    co_await Unlock(buttons, item, Action::BikeSelectNext, Action::BikeSelectContinue, paying,
+                    bought);
   } else {
     buttons.Press(Action::BikeSelectChangeRider);
-    for (int i = 0; i < kScreenWaitFrames && !Showing(Screen::RiderSelect); ++i)
-      co_await NextFrame{};
-    for (size_t i = 0; i < vehicles->riders.size() && vehicles->activeRiderId != item.id; ++i) {
-      buttons.Press(Action::RiderSelectNext);
-      co_await NextFrame{};
-    }
-    buttons.Press(Action::RiderSelectContinue);
-    co_await NextFrame{};
-    if (PopupOpen()) {
-      paying(item);
-      buttons.Press(Action::PopupMessageYesButton);
-    }
-    bought(item, vehicles->IsRiderOwned(item.id));
-    co_await NextFrame{};
+    co_await WaitFor(Screen::RiderSelect);
+    co_await Unlock(buttons, item, Action::RiderSelectNext, Action::RiderSelectContinue, paying,
+                    bought);
     // Riding with the new rider: continue takes him and goes back to the bike select.
     buttons.Press(Action::RiderSelectContinue);
-    for (int i = 0; i < kScreenWaitFrames && !Showing(Screen::BikeSelect); ++i)
-      co_await NextFrame{};
+    co_await WaitFor(Screen::BikeSelect);
     co_await NextFrame{};
   }
   // Continue with an owned bike: the newly bought one, else the one ridden before.
-  if (!vehicles->IsVehicleOwned(vehicles->activeBikeId)) {
-    for (size_t i = 0;
-         i < vehicles->bikes.size() && !vehicles->IsVehicleOwned(vehicles->activeBikeId); ++i) {
-      buttons.Press(Action::BikeSelectNext);
-      co_await NextFrame{};
-    }
+  for (size_t i = 0;
+       i < vehicles->bikes.size() && !vehicles->IsVehicleOwned(vehicles->activeBikeId); ++i) {
+    buttons.Press(Action::BikeSelectNext);
+    co_await NextFrame{};
   }
   buttons.Press(Action::BikeSelectContinue);
-  for (int i = 0; i < kScreenWaitFrames && !Showing(Screen::LevelSelect); ++i) co_await NextFrame{};
+  co_await RideMap(buttons, map);
+}
+
+Routine Shopper::Unlock(PlayerButtons& buttons, Item item, Action next, Action unlock,
+                        Paying paying, Bought bought) {
+  VehicleManager* vehicles = VehicleManager::Instance;
+  const bool bike = item.kind == Kind::Bike;
+  auto selected = [&] { return bike ? vehicles->activeBikeId : vehicles->activeRiderId; };
+  const size_t count = bike ? vehicles->bikes.size() : vehicles->riders.size();
+  for (size_t i = 0; i < count && selected() != item.id; ++i) {
+    buttons.Press(next);
+    co_await NextFrame{};
+  }
+  buttons.Press(unlock);
+  co_await NextFrame{};
+  if (PopupOpen()) {
+    paying(item);
+    buttons.Press(Action::PopupMessageYesButton);
+  }
+  bought(item, bike ? vehicles->IsVehicleOwned(item.id) : vehicles->IsRiderOwned(item.id));
+  co_await NextFrame{};
+}
+
+Routine Shopper::WaitFor(Screen screen) {
+  for (int i = 0; i < kScreenWaitFrames && !Showing(screen); ++i) co_await NextFrame{};
+}
+
+// From the map choice into the city, as its button does.
+Routine Shopper::RideMap(PlayerButtons& buttons, int map) {
+  co_await WaitFor(Screen::LevelSelect);
   buttons.Press(map == 1 ? Action::MapSelectMap2 : Action::MapSelectMap1);
-  for (int i = 0; i < kScreenWaitFrames * 4 && !game->IsLevelEntered(); ++i) co_await NextFrame{};
+  GameManager* game = GameManager::Instance;
+  for (int i = 0; i < kScreenWaitFrames * 4 && game && !game->IsLevelEntered(); ++i)
+    co_await NextFrame{};
 }
 
 }  // namespace vandrell

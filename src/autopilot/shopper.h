@@ -7,6 +7,7 @@
 #include "autopilot/player_buttons.h"
 #include "economy/customisation_data.h"
 #include "platform/engine.h"
+#include "ui/screen_manager.h"
 
 namespace vandrell {
 
@@ -38,7 +39,14 @@ class Shopper {
   Routine Visit(PlayerButtons& buttons, Item item, int map, Paying paying, Bought bought);
 
  private:
+  using Action = PlayerButtons::Action;
+  using Screen = ScreenManager::ScreenType;
   static std::optional<Item> CheapestPart();
+  // Selects the item with next, presses unlock and says yes to the question.
+  Routine Unlock(PlayerButtons& buttons, Item item, Action next, Action unlock, Paying paying,
+                 Bought bought);
+  Routine WaitFor(Screen screen);
+  Routine RideMap(PlayerButtons& buttons, int map);
   Routine BuyPart(PlayerButtons& buttons, Item item, Paying paying, Bought bought);
 };
 
