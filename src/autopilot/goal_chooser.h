@@ -19,7 +19,7 @@ class GoalChooser {
  public:
   static constexpr int kMaxTries = 3;
   static constexpr int kRoutesTried = 8;     // nearest candidates planned each time
-  static constexpr float kPickupReach = 30;  // metres from a pickup to its lane
+  static constexpr float kPickupReach = 60;  // metres from a pickup to its lane (across a park)
   static constexpr float kRunUpReach = 45;   // metres from a ramp's run-up to its lane
   static constexpr float kRunUpMetres = 35;  // of straight riding before a ramp, when there is room
 
