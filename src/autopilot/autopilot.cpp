@@ -64,17 +64,20 @@ float DistanceToRoute(const Route& route, Vector3 position) {
 }  // namespace
 
 void Autopilot::Awake() {
+  // The session's counts are of the ride, from its first frame; what the start-up logs (a
+  // headless run has no helper library) is kept apart, and only an error during the ride ends
+  // the session.
   logListener_ = Log::AddListener([this](LogType type, std::string_view message, std::string_view) {
     if (type == LogType::Log) return;
+    SessionRecorder::Counts& counts = recorder.counts;
     if (type == LogType::Warning) {
-      ++recorder.counts.warnings;
+      ++(riding_ ? counts.warnings : counts.startupWarnings);
       return;
     }
-    ++recorder.counts.errors;
-    // The start-up's complaints (a headless run has no helper library) are counted; only an error
-    // during the ride ends the session.
+    ++(riding_ ? counts.errors : counts.startupErrors);
     if (riding_ && sessionError_.empty()) sessionError_ = std::string(message);
-    if (recorder.firstError.empty()) recorder.firstError = std::string(message);
+    if (!riding_ && recorder.firstStartupError.empty())
+      recorder.firstStartupError = std::string(message);
   });
   interstitialToken_ = AdManager::OnInterstitialAdShown.Subscribe([this] {
     ++recorder.counts.adverts;

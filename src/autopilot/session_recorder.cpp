@@ -95,6 +95,9 @@ bool SessionRecorder::Write(const std::filesystem::path& file, const std::string
   line("playedSeconds", JsonFields::Number(playedSeconds));
   line("ended", JsonFields::Quote(ended));
   line("realTime", header.realTime ? "true" : "false");
+  line("startupErrors", std::to_string(counts.startupErrors));
+  line("startupWarnings", std::to_string(counts.startupWarnings));
+  if (!firstStartupError.empty()) line("firstStartupError", JsonFields::Quote(firstStartupError));
   line("samples", List(samples_));
   line("events", List(events_));
   line("collectables", collectables);

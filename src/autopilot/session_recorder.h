@@ -18,7 +18,8 @@ class SessionRecorder {
     int crashes = 0, recoveries = 0, fuelStops = 0;
     int adverts = 0, rewardedAdverts = 0, purchases = 0;
     int unreachable = 0;
-    int errors = 0, warnings = 0;
+    int errors = 0, warnings = 0;                // logged during the ride
+    int startupErrors = 0, startupWarnings = 0;  // before its first frame
     long long cashStart = 0, earned = 0, spent = 0;
   };
   struct Header {
@@ -33,7 +34,7 @@ class SessionRecorder {
 
   Header header;
   Counts counts;
-  std::string firstError;  // the first error line logged, if any
+  std::string firstStartupError;  // the first error line logged before the ride, if any
   std::string ended = "time";
   float playedSeconds = 0;
 
