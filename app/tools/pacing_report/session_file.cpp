@@ -1,6 +1,8 @@
 #include "session_file.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/engine.h"
@@ -11,12 +13,18 @@ namespace {
 
 using eng::DataValue;
 
+// Figures are bounded far past any real session, so the report's sums and differences of them
+// cannot overflow: a century of seconds, 10^15 of cash or KiB, 10^12 for other measures.
+constexpr double kMaxSeconds = 3.2e9;
+constexpr int64_t kMaxAmount = 1'000'000'000'000'000;
+
 // Optional keys read as their defaults; a key that is there must have the right type.
-double Number(const DataValue& v, const char* key, double fallback = 0) {
-  return v.Has(key) ? v[key].AsNumber() : fallback;
-}
+double Number(const DataValue& v, const char* key) { return v.Has(key) ? v[key].AsNumber(-1e12, 1e12) : 0; }
+double Time(const DataValue& v, const char* key) { return v[key].AsNumber(0, kMaxSeconds); }
 int Int(const DataValue& v, const char* key) { return v.Has(key) ? v[key].AsInt() : 0; }
-int64_t Int64(const DataValue& v, const char* key) { return v.Has(key) ? v[key].AsInt64() : 0; }
+int64_t Int64(const DataValue& v, const char* key) {
+  return v.Has(key) ? v[key].AsInt64(-kMaxAmount, kMaxAmount) : 0;
+}
 bool Bool(const DataValue& v, const char* key, bool fallback = false) {
   return v.Has(key) ? v[key].AsBool() : fallback;
 }
@@ -26,13 +34,13 @@ std::array<double, 3> Position(const DataValue& v) {
   if (!v.Has("position")) return p;
   const DataValue& list = v["position"];
   if (list.Size(3) != 3) throw std::runtime_error("position needs three numbers");
-  for (size_t i = 0; i < 3; ++i) p[i] = list[i].AsNumber();
+  for (size_t i = 0; i < 3; ++i) p[i] = list[i].AsNumber(-1e12, 1e12);
   return p;
 }
 
 SessionSample ReadSample(const DataValue& v) {
   SessionSample s;
-  s.t = v["t"].AsNumber();
+  s.t = Time(v, "t");
   s.cash = Int64(v, "cash");
   s.earned = Int64(v, "earned");
   s.spent = Int64(v, "spent");
@@ -56,7 +64,7 @@ SessionSample ReadSample(const DataValue& v) {
 
 SessionEvent ReadEvent(const DataValue& v) {
   SessionEvent e;
-  e.t = v["t"].AsNumber();
+  e.t = Time(v, "t");
   e.kind = v["kind"].AsString();
   e.type = Text(v, "type");
   e.id = v.Has("id") ? v["id"].AsInt() : -1;
@@ -91,7 +99,7 @@ Session ReadSession(const DataValue& root, const std::string& path) {
   s.map = root["map"].AsInt(0, 1);
   s.skill = root["skill"].AsString();
   s.minutes = Number(root, "minutes");
-  s.playedSeconds = root["playedSeconds"].AsNumber(0, 1e9);
+  s.playedSeconds = Time(root, "playedSeconds");
   s.ended = Text(root, "ended");
   s.realTime = Bool(root, "realTime");
   const DataValue& samples = root["samples"];
@@ -116,21 +124,23 @@ Session ReadSession(const DataValue& root, const std::string& path) {
 
 }  // namespace
 
-std::optional<Session> ReadSessionFile(const std::string& path, std::string* error) {
+namespace {
+
+std::optional<Session> Read(const std::string& path, std::string* error, const std::function<DataValue()>& parse) {
   auto fail = [&](const std::string& why) -> std::optional<Session> {
     if (error) *error = path + ": " + why;
     return std::nullopt;
   };
   try {
-    const DataValue root = DataValue::ReadFile(path);
+    const DataValue root = parse();
     if (root.kind() != DataValue::Kind::Object || !root.Has("format") ||
         root["format"].kind() != DataValue::Kind::String || root["format"].AsString() != kSessionFormat)
       return fail(std::string("not a session file (no \"format\": \"") + kSessionFormat + "\")");
     if (!root.Has("formatVersion") || root["formatVersion"].kind() != DataValue::Kind::Number)
       return fail("no formatVersion");
     if (const double version = root["formatVersion"].AsNumber(); version != kSessionFormatVersion)
-      return fail("session format version " + std::to_string(int64_t(version)) + ", this reader knows version " +
-                  std::to_string(kSessionFormatVersion));
+      return fail("session format version " + std::to_string(int64_t(std::clamp(version, -1e15, 1e15))) +
+                  ", this reader knows version " + std::to_string(kSessionFormatVersion));
     return ReadSession(root, path);
   } catch (const std::exception& e) {
     // The reader names the file by its own name; the message gives the path as it was asked for.
@@ -141,6 +151,16 @@ std::optional<Session> ReadSessionFile(const std::string& path, std::string* err
     if (error) *error = what;
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<Session> ReadSessionFile(const std::string& path, std::string* error) {
+  return Read(path, error, [&] { return DataValue::ReadFile(path); });
+}
+
+std::optional<Session> ParseSession(std::string_view text, const std::string& source, std::string* error) {
+  return Read(source, error, [&] { return DataValue::Parse(text, source); });
 }
 
 }  // namespace vandrell

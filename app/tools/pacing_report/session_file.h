@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vandrell {
@@ -74,5 +75,7 @@ inline constexpr int kSessionFormatVersion = 1;
 // Reads one session file; nullopt with *error naming the file and the fault when it is not a
 // session file of our format version.
 std::optional<Session> ReadSessionFile(const std::string& path, std::string* error);
+// The same from a file's text; source names it in messages.
+std::optional<Session> ParseSession(std::string_view text, const std::string& source, std::string* error);
 
 }  // namespace vandrell
