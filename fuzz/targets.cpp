@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include "content/data_reader.h"
+#include "pacing_figures.h"
+#include "pacing_table.h"
+#include "session_file.h"
+#include "soak_csv.h"
 #include "ads/ias_catalogue.h"
 #include "ads/ias_manager.h"
 #include "content/maps/city_generator.h"
@@ -247,6 +251,18 @@ std::vector<Bytes> PosterSeeds() {
   return seeds;
 }
 
+// An autopilot session file as the pacing report and the soak read it, through the table and
+// the CSV (the plots are gnuplot's).
+void ReportSession(const Bytes& bytes) {
+  std::string error;
+  const auto session = ParseSession(Text(bytes), "session.json", &error);
+  if (!session) throw std::runtime_error(error);
+  const std::vector<PacingFigures> figures = ComputePacingFigures({*session});
+  PacingMarkdown(figures, {}, "");
+  SoakCsv(*session);
+  JudgeSoak(*session);
+}
+
 }  // namespace
 
 const std::vector<Target>& AllTargets() {
@@ -281,6 +297,8 @@ const std::vector<Target>& AllTargets() {
       {"debug_tools", [] { return std::vector<Bytes>{FileBytes(ContentData() / "debug_tools.json")}; },
        [](const Bytes& b) { LoadDebugSettings(Scratch("debug_tools.json", b)); }},
       {"poster", PosterSeeds, DecodePoster},
+      {"session_file", [] { return FilesIn(ContentData().parent_path() / "tests" / "tools" / "pacing_report" / "fixtures"); },
+       ReportSession},
   };
   return targets;
 }

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
 export VANDRELL_CONTENT_DIR="$root/data"
 # The game, our time server and the tools the README names.
-cmake --build "$build_dir" --target vandrell time_server lanecheck save_inspector analytics_tool
+cmake --build "$build_dir" --target vandrell time_server lanecheck save_inspector analytics_tool pacing_report
 # Our time server on loopback, with a throw-away authority the game is told to trust.
 certs="$build_dir/test_certificates"
 "$root/app/tools/time_server/make_test_certs.sh" "$certs"

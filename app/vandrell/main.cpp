@@ -5,9 +5,12 @@
 #include <string>
 #include <thread>
 
+#include "autopilot/autopilot.h"
+#include "autopilot_batch.h"
 #include "bike/demo_ride.h"
 #include "content/game_scene.h"
 #include "content/maps/map_viewer.h"
+#include "pacing_report.h"
 #include "platform/cli/command_line.h"
 #include "platform/engine.h"
 #include "platform/front_end.h"
@@ -28,6 +31,14 @@ struct Options {
   bool debugConsole = false;  // --debug-console: the log console open from the start
   bool verbose = false, quiet = false;
   vandrell::SessionRecording recording;
+  // --autopilot: sessions played by the game itself.
+  int autopilot = 0;
+  float minutes = 20;
+  int seed = 1;
+  std::string skill = "careful";
+  std::string outDir = "pacing";
+  bool realTime = false;
+  bool noReport = false;
 };
 
 // A bad --data-dir is refused at once: falling back to another folder or to memory would
@@ -64,7 +75,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
               {"game", "test"});
   line.Number("--map N", options.map,
               "Look around map N (0-2 the cities, 3 the garage) with a free-flying camera: W/S/A/D, E/Q, Shift, "
-              "arrows or the right mouse button; Tab edits lanes (Ctrl+S saves data/maps/mapN_lanes.json)",
+              "arrows or the right mouse button; Tab edits lanes (Ctrl+S saves data/maps/mapN_lanes.json). "
+              "With --autopilot: the city to ride, 0 (default) or 1 (owned from the start)",
               0, 3);
   line.Text("--screenshot FILE", options.screenshot, "Write the last frame to a PNG file (window or --offscreen)");
   line.Flag("--debug-console", options.debugConsole, "Open the log console at start; F12 saves a screen capture");
@@ -73,6 +85,26 @@ int ParseArguments(int argc, char** argv, Options& options) {
   line.Text("--replay FILE", options.recording.replayFile, "Play FILE's inputs back headless and print the game state's hash");
   line.Number("--hash-every N", options.recording.hashEvery,
               "With --replay: a hash line every N frames (default 60, 0 for the end only)", 0, INT32_MAX);
+  line.Number("--autopilot N", options.autopilot,
+              "Let the game play N sessions by itself, headless, each from a new save folder, and "
+              "write a session "
+              "file for each; more than one runs side by side under GNU parallel",
+              1, 10000);
+  line.Number("--minutes M", options.minutes,
+              "With --autopilot: minutes of game time per session (default 20)", 0.05f, 100000.0f);
+  line.Number("--seed S", options.seed,
+              "With --autopilot: the first session's seed; the same seed plays the same session", 0,
+              INT32_MAX);
+  line.Choice("--skill NAME", options.skill,
+              "With --autopilot: 'careful' (default: slower, brakes for cars, nitro only on "
+              "straights) or 'reckless'",
+              {"careful", "reckless"});
+  line.Text("--out DIR", options.outDir,
+            "With --autopilot: write the session files and the report to DIR (default pacing)");
+  line.Flag("--real-time", options.realTime,
+            "With --autopilot: pace the frames to the wall clock at 60 a second");
+  line.Flag("--no-report", options.noReport,
+            "With --autopilot: write only the session files, no pacing report");
   line.Flag("-v,--verbose", options.verbose, "Log more: the stack traces of errors, on stderr and in the log file");
   line.Flag("-q,--quiet", options.quiet, "Log only warnings and errors, on stderr and in the log file");
   line.Footer(
@@ -83,6 +115,23 @@ int ParseArguments(int argc, char** argv, Options& options) {
   if (options.verbose && options.quiet) return line.Refuse("--verbose and --quiet do not go together");
   if (headless) options.mode = eng::FrontEndMode::Headless;
   if (offscreen) options.mode = eng::FrontEndMode::Offscreen;
+  const bool autopilotOnly = line.Given("--minutes") || line.Given("--seed") ||
+                             line.Given("--skill") || line.Given("--out") ||
+                             line.Given("--real-time") || line.Given("--no-report");
+  if (autopilotOnly && options.autopilot == 0) {
+    return line.Refuse(
+        "--minutes, --seed, --skill, --out, --real-time and --no-report go with --autopilot");
+  }
+  if (options.autopilot > 0) {
+    if (options.map > 1) return line.Refuse("--autopilot rides map 0 or 1");
+    if (options.outDir.empty()) return line.Refuse("--out needs a folder, not an empty value");
+    if (options.recording.active() || !options.dataDir.empty() || options.scene != "game" ||
+        headless || offscreen || !options.screenshot.empty() || options.frames >= 0) {
+      return line.Refuse(
+          "--autopilot plays headless from a new save folder of its own; it takes no other mode");
+    }
+    return -1;
+  }
   if (options.recording.active() && (!options.dataDir.empty() || options.map >= 0 || options.scene != "game")) {
     return line.Refuse("--record and --replay play the game from a new save folder of their own");
   }
@@ -106,7 +155,87 @@ class OrbitCamera final : public eng::Component {
   float angle_ = 0;
 };
 
+std::string SessionFileName(const Options& options, uint32_t seed) {
+  return "session-m" + std::to_string(std::max(options.map, 0)) + "-s" + std::to_string(seed) +
+         ".json";
+}
+
+// Many sessions go to the batch runner, which starts this program once per session; one session
+// plays here. Either way the pacing report follows unless --no-report.
+int RunAutopilot(const Options& options, const char* self, int (*playOne)(const Options&)) {
+  if (options.autopilot > 1) {
+    vandrell::AutopilotBatch batch;
+    batch.sessions = options.autopilot;
+    batch.minutes = options.minutes;
+    batch.seed = static_cast<uint32_t>(options.seed);
+    batch.map = std::max(options.map, 0);
+    batch.skill = options.skill;
+    batch.outDir = options.outDir;
+    batch.realTime = options.realTime;
+    return vandrell::RunAutopilotBatch(batch, self);
+  }
+  const int status = playOne(options);
+  if (options.noReport) return status;
+  const std::string file =
+      (std::filesystem::path(options.outDir) / SessionFileName(options, uint32_t(options.seed)))
+          .string();
+  std::string error;
+  if (!vandrell::WritePacingReport({file}, options.outDir, &error)) {
+    std::fprintf(stderr, VANDRELL_COMMAND ": the pacing report: %s\n", error.c_str());
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
 }  // namespace
+
+// One autopilot session in this process: a new game headless on the game's own clock, M minutes
+// of game time at 1/60 s a frame, then its session file.
+static int PlayAutopilotSession(const Options& options) {
+  vandrell::SessionRecording session;
+  session.autopilotSeed = static_cast<uint32_t>(options.seed);
+  eng::Engine engine;
+  eng::FrontEndOptions frontEnd;
+  frontEnd.mode = eng::FrontEndMode::Headless;
+  frontEnd.dataDir = eng::ContentFolder().string();
+  if (!session.Prepare(frontEnd)) return 2;
+  eng::Log::SetLevel(options.verbose ? eng::LogLevel::Verbose : eng::LogLevel::Quiet);
+  // -v follows the rider: where it is, its speed and its goal every two seconds.
+  if (options.verbose) eng::Log::SetDebugToStderr(true);
+  if (!eng::InstallDesktopBackends(engine, frontEnd)) return 1;
+  vandrell::BuildGameScene(engine);
+  auto& autopilot = engine.scene().CreateObject("Autopilot").AddComponent<vandrell::Autopilot>();
+  autopilot.settings = {static_cast<uint32_t>(options.seed), std::max(options.map, 0),
+                        options.skill, options.minutes, options.realTime};
+  constexpr float kFrameSeconds = 1.0f / 60.0f;
+  using Clock = std::chrono::steady_clock;
+  auto due = Clock::now();
+  // A guard against a session whose ride never starts: twice the frames its minutes need, and ten
+  // minutes more for the way in.
+  const long long frameCap = static_cast<long long>(options.minutes * 60 * 60 * 2) + 36000;
+  for (long long frame = 0; !autopilot.done() && !engine.quitRequested() && frame < frameCap;
+       ++frame) {
+    const auto before = Clock::now();
+    engine.StepFrame(kFrameSeconds);
+    autopilot.recorder.FrameTook(
+        std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+    if (options.realTime) {
+      due += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(std::max(Clock::now(), due));
+    }
+  }
+  const std::filesystem::path file =
+      std::filesystem::path(options.outDir) / SessionFileName(options, uint32_t(options.seed));
+  const bool written = autopilot.WriteSession(file);
+  const bool failed = autopilot.endedOnError() || !autopilot.done();
+  if (!written)
+    std::fprintf(stderr, VANDRELL_COMMAND ": cannot write %s\n", file.string().c_str());
+  else
+    std::printf("%s\n", file.string().c_str());
+  session.Finish();
+  engine.Shutdown();
+  return written && !failed ? 0 : 1;
+}
 
 int main(int argc, char** argv) try {
   Options options;
@@ -123,6 +252,7 @@ int main(int argc, char** argv) try {
   }
   // The player's texts in the system's language where it has a catalogue.
   eng::Catalogue::SetLanguage(eng::ContentFolder(), eng::Catalogue::SystemLanguage());
+  if (options.autopilot > 0) return RunAutopilot(options, argv[0], PlayAutopilotSession);
 
   eng::Engine engine;
   eng::FrontEndOptions frontEnd;

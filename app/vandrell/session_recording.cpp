@@ -19,8 +19,8 @@ std::filesystem::path NewEmptyFolder() {
 }  // namespace
 
 bool SessionRecording::Prepare(eng::FrontEndOptions& frontEnd) {
-  if (!recordFile.empty() && !replayFile.empty()) {
-    std::fprintf(stderr, "vandrell: --record and --replay do not go together\n");
+  if (int(!recordFile.empty()) + int(!replayFile.empty()) + int(autopilotSeed.has_value()) > 1) {
+    std::fprintf(stderr, "vandrell: --record, --replay and --autopilot do not go together\n");
     return false;
   }
   if (!replayFile.empty()) {
@@ -41,6 +41,14 @@ bool SessionRecording::Prepare(eng::FrontEndOptions& frontEnd) {
     frontEnd.wrapInput = [runs = replay_->runs](std::unique_ptr<eng::InputBackend>) {
       return std::make_unique<eng::ReplayInput>(runs);
     };
+  } else if (autopilotSeed) {
+    // A fixed calendar start, a day later for each seed, so the game's clock and random
+    // generator differ between seeds and repeat for one.
+    constexpr int64_t kAutopilotEpoch = 1'767'225'600;  // 2026-01-01 00:00 UTC
+    header_.build = eng::BuildId();
+    header_.clock = kAutopilotEpoch + static_cast<int64_t>(*autopilotSeed % 100'000) * 86'400;
+    header_.seed = static_cast<int>(*autopilotSeed % 1'000'000'007);
+    frontEnd.mode = eng::FrontEndMode::Headless;
   } else {
     header_.build = eng::BuildId();
     header_.clock = static_cast<int64_t>(eng::WallClock::UnixWholeSeconds());
@@ -77,7 +85,7 @@ void SessionRecording::AddToScene(eng::Engine& engine) {
 
 void SessionRecording::Finish() {
   // A recording prints its final fingerprint too, so its replay can be checked against it.
-  PrintStateHash("final");
+  if (!autopilotSeed) PrintStateHash("final");
   if (!saveFolder_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(saveFolder_, ignored);

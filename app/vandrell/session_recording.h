@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,8 +17,11 @@ class SessionRecording {
   std::string recordFile;
   std::string replayFile;
   int hashEvery = 60;  // frames between state lines in a replay
+  // An autopilot session: a new game like a recording's, headless, with no input file, its clock
+  // start and random seed taken from this seed so that the same seed plays the same session.
+  std::optional<uint32_t> autopilotSeed;
 
-  bool active() const { return !recordFile.empty() || !replayFile.empty(); }
+  bool active() const { return !recordFile.empty() || !replayFile.empty() || autopilotSeed.has_value(); }
   bool replaying() const { return replay_.has_value(); }
 
   // Before the engine: reads the replay, turns lockstep on, seeds the random generator and

@@ -62,7 +62,7 @@ for program in "$prefix"/bin/*; do
     { echo "the man page of $name has no NAME or no --version:"; cat "$work/page.txt"; exit 1; }
   programs=$((programs + 1))
 done
-test "$programs" -eq 7 || { echo "$programs programs in bin/, not the game and its six tools"; exit 1; }
+test "$programs" -eq 8 || { echo "$programs programs in bin/, not the game and its seven tools"; exit 1; }
 
 mkdir -p "$work/home" "$work/elsewhere"
 cd "$work/elsewhere"

@@ -91,6 +91,9 @@ void CommandLine::Texts(const std::string& name, std::vector<std::string>& targe
   CLI::Option* option = parser_->Name(parser_->app.add_option(Parser::Flagless(name), target, help), name);
   if (count > 0) {
     option->expected(count);
+  } else if (name[0] != '-') {
+    // A positional list takes every remaining value.
+    option->expected(-1);
   } else {
     option->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   }

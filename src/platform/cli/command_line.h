@@ -30,7 +30,8 @@ class CommandLine {
   // A text that must be one of the given words.
   void Choice(const std::string& name, std::string& target, const std::string& help,
               const std::vector<std::string>& words);
-  // An option given any number of times, or (count > 0) one taking exactly count values.
+  // An option given any number of times, or (count > 0) one taking exactly count values; a
+  // positional list ("FILES") takes all the remaining values.
   void Texts(const std::string& name, std::vector<std::string>& target, const std::string& help, int count = 0);
   void Numbers(const std::string& name, std::vector<int>& target, const std::string& help, int min, int max);
   // The last option or positional added must be given.
