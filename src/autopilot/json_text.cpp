@@ -49,7 +49,7 @@ JsonFields& JsonFields::Add(std::string_view key, double number) {
 
 JsonFields& JsonFields::Add(std::string_view key, Vector3 position) {
   return AddRaw(
-      key, "[" + Number(position.x) + ", " + Number(position.y) + ", " + Number(position.z) + "]");
+      key, std::string("[").append(Number(position.x)) + ", " + Number(position.y) + ", " + Number(position.z) + "]");
 }
 
 }  // namespace vandrell

@@ -35,7 +35,7 @@ std::string TypeName(const std::string& type, bool plural) {
 }
 
 std::string PositionText(const std::array<double, 3>& p) {
-  return "(" + Fixed(p[0], 1) + ", " + Fixed(p[1], 1) + ", " + Fixed(p[2], 1) + ")";
+  return std::string("(").append(Fixed(p[0], 1)) + ", " + Fixed(p[1], 1) + ", " + Fixed(p[2], 1) + ")";
 }
 
 // The sooner of the two ways to the second city, as a median time, and whether it is projected.
@@ -63,8 +63,8 @@ void Table(std::ostringstream& out, const PacingFigures& f) {
     size_t j = i;
     while (j + 1 < f.seeds.size() && f.seeds[j + 1] == f.seeds[j] + 1) ++j;
     seeds += (seeds.empty() ? "" : ", ") + std::to_string(f.seeds[i]);
-    if (j > i + 1) seeds += "-" + std::to_string(f.seeds[j]);
-    else if (j == i + 1) seeds += ", " + std::to_string(f.seeds[j]);
+    if (j > i + 1) seeds.append("-").append(std::to_string(f.seeds[j]));
+    else if (j == i + 1) seeds.append(", ").append(std::to_string(f.seeds[j]));
     i = j + 1;
   }
   out << "| figure | median (min-max over sessions) |\n|---|---|\n";
@@ -131,7 +131,7 @@ void FirstHour(std::ostringstream& out, const PacingFigures& f) {
   if (!soonest.any) {
     out << "- The second city cannot be earned by play: " << f.byObjectives.neverWhy << "; " << f.byCash.neverWhy << ".\n";
   } else {
-    const std::string when = (soonest.projected ? "~" : "") + DurationText(soonest.seconds) +
+    const std::string when = std::string(soonest.projected ? "~" : "").append(DurationText(soonest.seconds)) +
                              (soonest.projected ? " (projected)" : " (measured)");
     if (soonest.seconds <= kSecondCityThresholdSeconds)
       out << "- Yes, the second city can be earned by play within " << threshold << ": " << soonest.way << " in "
@@ -157,7 +157,7 @@ std::string SecondCityText(const SecondCityWay& way) {
   if (way.projected == 0)
     text = DurationText(median) + " (measured in " + std::to_string(way.measured) + " of " + std::to_string(n) + ")";
   else
-    text = "~" + DurationText(median) + " (projected; measured in " + std::to_string(way.measured) + " of " +
+    text = std::string("~").append(DurationText(median)) + " (projected; measured in " + std::to_string(way.measured) + " of " +
            std::to_string(n) + ")";
   if (way.never > 0) text += "; not reachable in " + std::to_string(way.never) + ": " + way.neverWhy;
   return text;
