@@ -20,8 +20,8 @@ report=${PACING_REPORT:-$build_dir/app/tools/pacing_report/vandrell-pacing-repor
 mkdir -p "$out"
 pids=()
 for map in 0 1; do
-  rm -f "$out/session-m$map-s1.json"
-  "$vandrell" --autopilot 1 --minutes "$minutes" --seed 1 --map "$map" --real-time --no-report --out "$out" \
+  rm -f "$out/session-m$map-careful-s1.json"
+  "$vandrell" --autopilot 1 --minutes "$minutes" --seed 1 --map "$map" --skill careful --real-time --no-report --out "$out" \
     >"$out/soak-m$map.log" 2>&1 &
   pids+=("$!")
 done
@@ -31,7 +31,7 @@ for map in 0 1; do
 done
 sessions=()
 for map in 0 1; do
-  file="$out/session-m$map-s1.json"
+  file="$out/session-m$map-careful-s1.json"
   if [[ -f "$file" ]]; then sessions+=("$file"); else echo "soak: map $map wrote no $file"; status=1; fi
 done
 if ((${#sessions[@]})); then

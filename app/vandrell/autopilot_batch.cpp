@@ -12,9 +12,7 @@ namespace vandrell {
 namespace {
 
 std::string SessionFile(const AutopilotBatch& batch, uint32_t seed) {
-  return (std::filesystem::path(batch.outDir) /
-          ("session-m" + std::to_string(batch.map) + "-s" + std::to_string(seed) + ".json"))
-      .string();
+  return (std::filesystem::path(batch.outDir) / AutopilotSessionFile(batch.map, batch.skill, seed)).string();
 }
 
 // parallel's command. The template holds only our own words and replacement strings; every
@@ -37,6 +35,10 @@ std::vector<std::string> ParallelCommand(const AutopilotBatch& batch, const std:
 }
 
 }  // namespace
+
+std::string AutopilotSessionFile(int map, const std::string& skill, uint32_t seed) {
+  return "session-m" + std::to_string(map) + "-" + skill + "-s" + std::to_string(seed) + ".json";
+}
 
 int RunAutopilotBatch(const AutopilotBatch& batch, const std::string& self) {
   if (eng::FindProgram("parallel").empty()) {

@@ -17,6 +17,10 @@ struct AutopilotBatch {
   bool realTime = false;
 };
 
+// The file one session writes into its folder: session-m<map>-<skill>-s<seed>.json, so runs of
+// both skills and both maps can share a folder.
+std::string AutopilotSessionFile(int map, const std::string& skill, uint32_t seed);
+
 // self: the game's own executable. Returns 0 when every session wrote its file, else 1 (also
 // when parallel is missing, said on stderr).
 int RunAutopilotBatch(const AutopilotBatch& batch, const std::string& self);

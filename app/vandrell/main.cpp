@@ -155,9 +155,14 @@ class OrbitCamera final : public eng::Component {
   float angle_ = 0;
 };
 
+eng::DesktopHelperOptions DesktopHelper() {
+  eng::DesktopHelperOptions helper;
+  helper.installedPackagesFile = eng::ContentFolder().string() + "/installed_packages.json";
+  return helper;
+}
+
 std::string SessionFileName(const Options& options, uint32_t seed) {
-  return "session-m" + std::to_string(std::max(options.map, 0)) + "-s" + std::to_string(seed) +
-         ".json";
+  return vandrell::AutopilotSessionFile(std::max(options.map, 0), options.skill, seed);
 }
 
 // Many sessions go to the batch runner, which starts this program once per session; one session
@@ -203,6 +208,9 @@ static int PlayAutopilotSession(const Options& options) {
   // -v follows the rider: where it is, its speed and its goal every two seconds.
   if (options.verbose) eng::Log::SetDebugToStderr(true);
   if (!eng::InstallDesktopBackends(engine, frontEnd)) return 1;
+  // A player's game has the desktop's helper library; without it every session starts on the
+  // share service's "cannot be reached" error.
+  eng::SetHelperLibrary(eng::MakeDesktopHelperLibrary(DesktopHelper()));
   vandrell::BuildGameScene(engine);
   auto& autopilot = engine.scene().CreateObject("Autopilot").AddComponent<vandrell::Autopilot>();
   autopilot.settings = {static_cast<uint32_t>(options.seed), std::max(options.map, 0),
@@ -267,9 +275,7 @@ int main(int argc, char** argv) try {
   if (!eng::InstallDesktopBackends(engine, frontEnd)) return 1;
   // Headless runs keep the absent helper library, so they exercise its fallbacks.
   if (options.mode != eng::FrontEndMode::Headless) {
-    eng::DesktopHelperOptions helper;
-    helper.installedPackagesFile = eng::ContentFolder().string() + "/installed_packages.json";
-    eng::SetHelperLibrary(eng::MakeDesktopHelperLibrary(helper));
+    eng::SetHelperLibrary(eng::MakeDesktopHelperLibrary(DesktopHelper()));
   }
 
   if (options.scene == "test") {

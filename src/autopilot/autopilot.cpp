@@ -473,6 +473,7 @@ bool Autopilot::WriteSession(const std::filesystem::path& file) {
                                      .Add("price", kSecondCityPrice)
                                      .Add("needPickups", kSecondCityPickups)
                                      .Add("needStuntJumps", kSecondCityJumps)
+                                     .Add("needBikes", kSecondCityBikes)
                                      .Text();
   return recorder.Write(file, list, secondCity, Cash(), SavedCash());
 }

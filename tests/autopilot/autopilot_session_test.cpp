@@ -81,7 +81,7 @@ TEST_F(AutopilotSessionTest, TwoMinutesInTheSecondCityCollectCrashRecoverAndAddU
   EXPECT_EQ(counts.cashStart + counts.earned - counts.spent, saved);
 
   // The session file reads back as JSON with the tally agreeing.
-  const std::filesystem::path file = folder_ / "session-m1-s3.json";
+  const std::filesystem::path file = folder_ / "session-m1-reckless-s3.json";
   ASSERT_TRUE(pilot.WriteSession(file));
   const DataValue session = DataValue::ReadFile(file);
   EXPECT_EQ(session["format"].AsString(), "vandrell-autopilot-session");

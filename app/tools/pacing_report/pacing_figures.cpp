@@ -67,25 +67,28 @@ void SecondCityByCash(const Session& s, SecondCityWay& way) {
   AddWay(way, played + double(price - CashEnd(s)) / rate, false);
 }
 
-// By objectives: pickups (donuts and badges) and stunt jumps, each at the session's own pace,
-// the later of the two; out of reach when the map has fewer than asked.
+// By objectives: pickups (donuts and badges), stunt jumps and bikes owned, each at the session's
+// own pace, the latest of them; out of reach when the map has fewer pickups than asked.
 void SecondCityByObjectives(const Session& s, SecondCityWay& way) {
   if (const SessionEvent* e = SecondCityEvent(s, "objectives")) return AddWay(way, e->t, true);
   if (!s.secondCity) return AddNever(way, "the session states no objectives");
   const double played = std::max(s.playedSeconds, 1.0);
   double when = 0;
-  auto need = [&](int count, auto isKind, const char* what) -> bool {
+  auto need = [&](int count, auto isKind, const char* what, const char* eventKind = "pickup") -> bool {
     if (count <= 0) return true;
     std::vector<double> times;
     for (const SessionEvent& e : s.events)
-      if (e.kind == "pickup" && isKind(e.type)) times.push_back(e.t);
+      if (e.kind == eventKind && isKind(e)) times.push_back(e.t);
     if (int(times.size()) >= count) {
       when = std::max(when, times[size_t(count) - 1]);
       return true;
     }
-    if (!s.collectables.empty()) {
-      const auto have = std::count_if(s.collectables.begin(), s.collectables.end(),
-                                      [&](const SessionCollectable& c) { return isKind(c.type) && c.reachable; });
+    if (!s.collectables.empty() && std::string_view(eventKind) == "pickup") {
+      const auto have = std::count_if(s.collectables.begin(), s.collectables.end(), [&](const SessionCollectable& c) {
+        SessionEvent as;
+        as.type = c.type;
+        return isKind(as) && c.reachable;
+      });
       if (have < count) {
         AddNever(way, "the map has " + std::to_string(have) + " reachable " + what + ", " + std::to_string(count) +
                           " are asked");
@@ -99,10 +102,13 @@ void SecondCityByObjectives(const Session& s, SecondCityWay& way) {
     when = std::max(when, played + double(count - int(times.size())) * played / double(times.size()));
     return true;
   };
-  auto isPickup = [](const std::string& t) { return t == "donut" || t == "badge"; };
-  auto isJump = [](const std::string& t) { return t == "stuntJump"; };
+  auto isPickup = [](const SessionEvent& e) { return e.type == "donut" || e.type == "badge"; };
+  auto isJump = [](const SessionEvent& e) { return e.type == "stuntJump"; };
+  auto isBike = [](const SessionEvent& e) { return e.item == "bike"; };
   if (!need(s.secondCity->needPickups, isPickup, "pickups")) return;
   if (!need(s.secondCity->needStuntJumps, isJump, "stunt jumps")) return;
+  // Every new game owns its first bike; the rest are bought.
+  if (!need(s.secondCity->needBikes - 1, isBike, "bikes", "purchase")) return;
   AddWay(way, when, when <= played);
 }
 

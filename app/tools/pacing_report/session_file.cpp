@@ -102,6 +102,8 @@ Session ReadSession(const DataValue& root, const std::string& path) {
   s.playedSeconds = Time(root, "playedSeconds");
   s.ended = Text(root, "ended");
   s.realTime = Bool(root, "realTime");
+  s.startupErrors = Int(root, "startupErrors");
+  s.firstStartupError = Text(root, "firstStartupError");
   const DataValue& samples = root["samples"];
   for (size_t i = 0; i < samples.size(); ++i) s.samples.push_back(ReadSample(samples[i]));
   const DataValue& events = root["events"];
@@ -112,7 +114,8 @@ Session ReadSession(const DataValue& root, const std::string& path) {
   }
   if (root.Has("secondCity")) {
     const DataValue& v = root["secondCity"];
-    s.secondCity = SecondCityTerms{Int64(v, "price"), Int(v, "needPickups"), Int(v, "needStuntJumps")};
+    s.secondCity = SecondCityTerms{Int64(v, "price"), Int(v, "needPickups"), Int(v, "needStuntJumps"),
+                                   Int(v, "needBikes")};
   }
   if (root.Has("totals")) {
     const DataValue& v = root["totals"];

@@ -46,6 +46,7 @@ struct SessionCollectable {
 struct SecondCityTerms {
   int64_t price = 0;
   int needPickups = 0, needStuntJumps = 0;
+  int needBikes = 0;  // owned, the free first bike included
 };
 
 struct SessionTotals {
@@ -62,6 +63,8 @@ struct Session {
   double minutes = 0, playedSeconds = 0;
   std::string ended;
   bool realTime = false;
+  int startupErrors = 0;  // logged before the first ride frame
+  std::string firstStartupError;
   std::vector<SessionSample> samples;
   std::vector<SessionEvent> events;
   std::vector<SessionCollectable> collectables;

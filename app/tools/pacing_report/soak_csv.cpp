@@ -65,6 +65,11 @@ SoakVerdict JudgeSoak(const Session& session) {
   for (const SessionEvent& e : session.events)
     if (e.kind == "error" && errorEvents++ == 0) firstError = e.message;
   v.errors = std::max(v.errors, errorEvents);
+  // An error on the way in counts as much as one during the ride.
+  if (session.startupErrors > 0) {
+    v.errors += session.startupErrors;
+    if (firstError.empty()) firstError = session.firstStartupError;
+  }
   if (session.ended.rfind("error", 0) == 0) {
     v.errors = std::max(v.errors, 1);
     if (firstError.empty()) firstError = session.ended;

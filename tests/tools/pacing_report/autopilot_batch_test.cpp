@@ -46,7 +46,7 @@ TEST(AutopilotBatch, RunsEverySeedAndReports) {
   const AutopilotBatch batch = Batch(out);
   ASSERT_EQ(RunAutopilotBatch(batch, FAKE_AUTOPILOT), 0);
   for (uint32_t seed = 5; seed <= 8; ++seed) {
-    EXPECT_TRUE(std::filesystem::exists(out / ("session-m1-s" + std::to_string(seed) + ".json"))) << seed;
+    EXPECT_TRUE(std::filesystem::exists(out / ("session-m1-reckless-s" + std::to_string(seed) + ".json"))) << seed;
     const std::vector<std::string> expected = {"--autopilot", "1", "--minutes", std::to_string(0.5f), "--seed",
                                                std::to_string(seed), "--map", "1", "--skill", "reckless",
                                                "--out", out.string(), "--no-report", "--real-time"};
