@@ -139,6 +139,22 @@ TEST(PacingReport, SecondCityOutOfReachIsSaidSo) {
       << markdown;
 }
 
+// The objectives also ask for bikes owned: seed 1 bought one bike (its second) in 20 min, so a
+// fourth owned comes two more such spells later, after the jumps' 40 min.
+TEST(PacingReport, SecondCityObjectivesCountBikes) {
+  eng::test::TempFolder out;
+  std::string text = ReadText(Fixture("session-m0-s1.json"));
+  const std::string terms = "\"needStuntJumps\": 2";
+  text.replace(text.find(terms), terms.size(), "\"needStuntJumps\": 2, \"needBikes\": 4");
+  std::ofstream(out / "session.json") << text;
+  std::string error;
+  ASSERT_TRUE(WritePacingReport({(out / "session.json").string()}, (out / "report").string(), &error)) << error;
+  const std::string markdown = ReadText(out / "report" / "pacing.md");
+  EXPECT_NE(markdown.find("| time to the second city by objectives | ~1.0 h (projected; measured in 0 of 1) |"),
+            std::string::npos)
+      << markdown;
+}
+
 TEST(PacingReport, AnswersTheFirstHourFromData) {
   eng::test::TempFolder out;
   const Report r = ReportOn({"session-m0-s1.json", "session-m0-s2.json"}, out.path());
