@@ -5,25 +5,7 @@
 
 namespace vandrell {
 
-std::string JsonFields::Quote(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+std::string JsonFields::Quote(std::string_view text) { return JsonString(text); }
 
 std::string JsonFields::Number(double number) {
   if (!std::isfinite(number)) return "0";

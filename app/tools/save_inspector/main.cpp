@@ -14,20 +14,7 @@ namespace {
 
 using namespace vandrell;
 
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (uint8_t(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+std::string Quoted(std::string_view text) { return eng::JsonString(text); }
 
 std::string Json(const Nrbf::Document& doc, const Nrbf::Value& v, int depth);
 

@@ -73,4 +73,8 @@ class DataValue {
   std::string path_;  // "file: a.b[2]", for messages
 };
 
+// A text as a JSON string literal that Parse reads back as the same text: quotes, backslashes
+// and control characters escaped, everything else (UTF-8 included) as it is.
+std::string JsonString(std::string_view text);
+
 }  // namespace eng

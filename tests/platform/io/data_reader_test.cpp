@@ -80,5 +80,15 @@ TEST(DataReaderStrict, RangedAccessorsNameFileKeyAndValue) {
   }
 }
 
+// What the game writes as JSON text reads back as the same text, whatever it holds.
+TEST(JsonString, ReadsBackAsTheSameText) {
+  for (const std::string& text : {std::string(""), std::string("plain"), std::string("a \"quoted\" \\ path"),
+                                 std::string("line\nbreak\ttab\r"), std::string("\x01\x1f", 2),
+                                 std::string("VIRUVERIVEV \xe3\x83\x89\xe3\x83\xbc\xe3\x83\x8a\xe3\x83\x84")}) {
+    const DataValue v = DataValue::Parse("{\"t\": " + JsonString(text) + "}", "test");
+    EXPECT_EQ(v["t"].AsString(), text);
+  }
+}
+
 }  // namespace
 }  // namespace eng

@@ -119,16 +119,21 @@ TEST(PacingReport, SecondCityMeasuredOrProjected) {
   }
 }
 
-TEST(PacingReport, SecondCityOutOfReachIsSaidSo) {
-  // Ask for more stunt jumps than the map has: no projection can get there.
+// The report on seed 1's session with its second city's stunt-jump terms replaced.
+std::string ReportWithTerms(const std::string& terms) {
   eng::test::TempFolder out;
   std::string text = ReadText(Fixture("session-m0-s1.json"));
-  const std::string terms = "\"needStuntJumps\": 2";
-  text.replace(text.find(terms), terms.size(), "\"needStuntJumps\": 9");
+  const std::string old = "\"needStuntJumps\": 2";
+  text.replace(text.find(old), old.size(), terms);
   std::ofstream(out / "session.json") << text;
   std::string error;
-  ASSERT_TRUE(WritePacingReport({(out / "session.json").string()}, (out / "report").string(), &error)) << error;
-  const std::string markdown = ReadText(out / "report" / "pacing.md");
+  EXPECT_TRUE(WritePacingReport({(out / "session.json").string()}, (out / "report").string(), &error)) << error;
+  return ReadText(out / "report" / "pacing.md");
+}
+
+TEST(PacingReport, SecondCityOutOfReachIsSaidSo) {
+  // Ask for more stunt jumps than the map has: no projection can get there.
+  const std::string markdown = ReportWithTerms("\"needStuntJumps\": 9");
   EXPECT_NE(markdown.find("| time to the second city by objectives | not reachable in 1 of 1: the map has 2 reachable "
                           "stunt jumps, 9 are asked |"),
             std::string::npos)
@@ -142,14 +147,7 @@ TEST(PacingReport, SecondCityOutOfReachIsSaidSo) {
 // The objectives also ask for bikes owned: seed 1 bought one bike (its second) in 20 min, so a
 // fourth owned comes two more such spells later, after the jumps' 40 min.
 TEST(PacingReport, SecondCityObjectivesCountBikes) {
-  eng::test::TempFolder out;
-  std::string text = ReadText(Fixture("session-m0-s1.json"));
-  const std::string terms = "\"needStuntJumps\": 2";
-  text.replace(text.find(terms), terms.size(), "\"needStuntJumps\": 2, \"needBikes\": 4");
-  std::ofstream(out / "session.json") << text;
-  std::string error;
-  ASSERT_TRUE(WritePacingReport({(out / "session.json").string()}, (out / "report").string(), &error)) << error;
-  const std::string markdown = ReadText(out / "report" / "pacing.md");
+  const std::string markdown = ReportWithTerms("\"needStuntJumps\": 2, \"needBikes\": 4");
   EXPECT_NE(markdown.find("| time to the second city by objectives | ~1.0 h (projected; measured in 0 of 1) |"),
             std::string::npos)
       << markdown;
