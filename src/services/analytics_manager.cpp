@@ -21,8 +21,14 @@ constexpr std::array<std::string_view, 14> kReservedNames = {
 };
 
 // Sends at once when the platform is up; otherwise the call waits in the start-up queue.
-void Deferred(const std::function<void()>& send) {
-  if (CloudServicesManager::IsCloudInitialised(send)) send();
+// Sent now once the cloud is up, without wrapping it in a function object; queued until then.
+template <typename Send>
+void Deferred(Send&& send) {
+  if (CloudServicesManager::IsInitialised()) {
+    send();
+    return;
+  }
+  CloudServicesManager::IsCloudInitialised(std::function<void()>(std::forward<Send>(send)));
 }
 
 AnalyticsService& Platform() { return CurrentAnalyticsService(); }
@@ -43,11 +49,11 @@ size_t AnalyticsManager::MaxLength(FormatType type) {
 }
 
 std::string AnalyticsManager::FixFormatting(std::string_view text, FormatType type) {
-  std::u16string cleaned;
-  for (char16_t c : TextCodec::Utf8ToUtf16(text)) {
+  // Cleaned in place: one decoded string, no second one grown a character at a time.
+  std::u16string cleaned = TextCodec::Utf8ToUtf16(text);
+  for (char16_t& c : cleaned) {
     if (c == u' ' || c == u'.' || c == u'(' || c == u')') c = u'_';
     c = TextCase::LowerInvariant(c);
-    cleaned += c;
   }
   if (cleaned.size() > MaxLength(type)) cleaned.resize(MaxLength(type));
   return TextCodec::Utf16ToUtf8(cleaned);
@@ -67,7 +73,7 @@ bool AnalyticsManager::IsReserved(std::string_view name) {
 void AnalyticsManager::LogEvent(std::string_view name) {
   std::string event = FixFormatting(name, FormatType::EventName);
   if (event.empty()) return;
-  Deferred([event] {
+  Deferred([event = std::move(event)] {
     if (!IsReserved(event)) Platform().LogEvent(event, {});
   });
 }
@@ -78,9 +84,10 @@ void AnalyticsManager::LogOneParameter(std::string_view category, std::string_vi
   if (auto* text = std::get_if<std::string>(&value)) *text = FixFormatting(*text, FormatType::EventParameterValue);
   const auto* text = std::get_if<std::string>(&value);
   if (event.empty() || parameter.empty() || (text && text->empty())) return;
-  Deferred([event, parameter, value] {
+  // Moved along, not copied: the send runs once.
+  Deferred([event = std::move(event), parameter = std::move(parameter), value = std::move(value)]() mutable {
     if (IsReserved(event)) return;
-    const AnalyticsParameter parameters[] = {{parameter, value}};
+    const AnalyticsParameter parameters[] = {{std::move(parameter), std::move(value)}};
     Platform().LogEvent(event, parameters);
   });
 }
@@ -101,7 +108,7 @@ void AnalyticsManager::LogEvent(std::string_view category, std::string_view labe
 void AnalyticsManager::LogEvent(std::string_view category, std::vector<AnalyticsParameter> parameters) {
   std::string event = FixFormatting(category, FormatType::EventName);
   if (event.empty()) return;
-  Deferred([event, parameters = std::move(parameters)] {
+  Deferred([event = std::move(event), parameters = std::move(parameters)] {
     if (!IsReserved(event)) Platform().LogEvent(event, parameters);
   });
 }

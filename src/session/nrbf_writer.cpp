@@ -283,9 +283,19 @@ class GraphWriter {
 
 }  // namespace
 
-std::string BoolListTypeName() { return ListTypeName(SystemQualified("System.Boolean")); }
-std::string IntListTypeName() { return ListTypeName(SystemQualified("System.Int32")); }
-std::string IntListListTypeName() { return ListTypeName(SystemQualified(IntListTypeName())); }
+// Made once: every record written names them.
+const std::string& BoolListTypeName() {
+  static const std::string name = ListTypeName(SystemQualified("System.Boolean"));
+  return name;
+}
+const std::string& IntListTypeName() {
+  static const std::string name = ListTypeName(SystemQualified("System.Int32"));
+  return name;
+}
+const std::string& IntListListTypeName() {
+  static const std::string name = ListTypeName(SystemQualified(IntListTypeName()));
+  return name;
+}
 
 int32_t ListCapacityAfterAppends(size_t size) {
   if (size == 0) return 0;

@@ -33,9 +33,9 @@ void WriteObjectGraph(GrowableBuffer& out, std::string_view libraryName, std::st
                       std::span<const Member> members);
 
 // The generic list type names, for writer and reader alike.
-std::string BoolListTypeName();
-std::string IntListTypeName();
-std::string IntListListTypeName();
+const std::string& BoolListTypeName();
+const std::string& IntListTypeName();
+const std::string& IntListListTypeName();
 
 // The backing-array length a generic list has after `size` appends from empty: 0, 4, 8, 16 ...
 int32_t ListCapacityAfterAppends(size_t size);

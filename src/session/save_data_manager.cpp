@@ -39,8 +39,8 @@ void GrowFirstOwned(std::vector<bool>& list, size_t size) {
 }
 
 template <typename Store>
-std::string Encode(const Store& record, std::u16string_view key, int iterationLimit) {
-  GrowableBuffer buffer;
+std::string Encode(GrowableBuffer& buffer, const Store& record, std::u16string_view key, int iterationLimit) {
+  buffer.Clear();
   try {
     RecordSerializer::Serialize(buffer, record);
   } catch (const std::exception& e) {
@@ -189,11 +189,11 @@ void SaveDataManager::DeleteSaveData() {
 }
 
 std::string SaveDataManager::EncryptData(const SettingsStore& SessionData) const {
-  return Encode(SessionData, EncryptionKey, IterationLimit);
+  return Encode(recordBuffer_, SessionData, EncryptionKey, IterationLimit);
 }
 
 std::string SaveDataManager::EncryptData(const AnalyticsStore& SessionData) const {
-  return Encode(SessionData, EncryptionKey, IterationLimit);
+  return Encode(recordBuffer_, SessionData, EncryptionKey, IterationLimit);
 }
 
 SettingsStore SaveDataManager::DecryptString(std::string_view LoadedRawData, const SettingsStore& DefaultReturnVal) const {

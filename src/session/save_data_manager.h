@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine.h"
+#include "session/growable_buffer.h"
 #include "session/save_records.h"
 
 namespace vandrell {
@@ -57,6 +58,9 @@ class SaveDataManager : public Component {
  private:
   template <typename Store>
   Store LoadRecord(SaveDataTypes type, const Store& defaults);
+  // Each record is serialised into this one, emptied first, so a save reuses the memory of the
+  // last.
+  mutable GrowableBuffer recordBuffer_;
   void GrowLists();
   void MoveFromOlderLayout();
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "session/growable_buffer.h"
 #include "session/nrbf_reader.h"
 #include "session/record_serializer.h"
@@ -154,6 +156,14 @@ TEST(NrbfTest, BufferGrowsFrom256ByDoubling) {
   EXPECT_EQ(buffer.capacity(), 512u);
   buffer.Write(std::vector<uint8_t>(2000));
   EXPECT_EQ(buffer.capacity(), 2301u);
+  // Emptied for the next record, it grows and pads as a new one: the padding is stored too.
+  buffer.Clear();
+  EXPECT_EQ(buffer.capacity(), 0u);
+  buffer.Write(std::vector<uint8_t>(3, 7));
+  ASSERT_EQ(buffer.capacity(), 256u);
+  GrowableBuffer fresh;
+  fresh.Write(std::vector<uint8_t>(3, 7));
+  EXPECT_TRUE(std::ranges::equal(buffer.wholeCapacity(), fresh.wholeCapacity()));
 }
 
 TEST(NrbfTest, DamagedStreamsAreRejectedWithTheirOffset) {

@@ -25,9 +25,15 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// A class that runs out takes as many blocks again as it has made so far, in one call to the C
+// library (at most 256 KiB of them, at least one): a new peak of bodies or rows then costs a
+// call for each doubling, not one for each block.
+constexpr size_t kMostRefillBytes = size_t(256) << 10;
+
 struct Lists {
   std::mutex mutex;
   FreeBlock* free[kClasses] = {};
+  size_t made[kClasses] = {};  // blocks of each class taken from the C library
 };
 
 // One set of lists for every user: never destroyed, since blocks may be freed during exit.
@@ -66,15 +72,23 @@ void* KeptBlocks::Allocate(size_t size, size_t align) {
   }
   const size_t bytes = size_t(1) << (kSmallestShift + sizeClass);
   Lists& l = lists();
-  {
-    std::lock_guard lock(l.mutex);
-    if (FreeBlock* block = l.free[sizeClass]) {
-      l.free[sizeClass] = block->next;
-      return Place(block, bytes, a, uint32_t(sizeClass));
+  std::lock_guard lock(l.mutex);
+  if (!l.free[sizeClass]) {
+    const size_t most = kMostRefillBytes / bytes > 0 ? kMostRefillBytes / bytes : 1;
+    const size_t count = l.made[sizeClass] == 0 ? 1 : (l.made[sizeClass] < most ? l.made[sizeClass] : most);
+    auto* run = static_cast<char*>(std::malloc(bytes * count));
+    if (!run) return nullptr;
+    l.made[sizeClass] += count;
+    // Blocks of a run are never given back to the C library, like every kept block.
+    for (size_t i = count; i-- > 0;) {
+      auto* block = reinterpret_cast<FreeBlock*>(run + i * bytes);
+      block->next = l.free[sizeClass];
+      l.free[sizeClass] = block;
     }
   }
-  void* start = std::malloc(bytes);
-  return start ? Place(start, bytes, a, uint32_t(sizeClass)) : nullptr;
+  FreeBlock* block = l.free[sizeClass];
+  l.free[sizeClass] = block->next;
+  return Place(block, bytes, a, uint32_t(sizeClass));
 }
 
 void KeptBlocks::Free(void* block) {

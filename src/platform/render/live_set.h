@@ -28,10 +28,16 @@ class LiveSet {
   static const std::vector<T*>& items() { return Items(); }
 
  private:
+  // Made with room for a city's worth, so members joining in a ride do not grow it.
   static std::vector<T*>& Items() {
-    static std::vector<T*> items;
+    static std::vector<T*> items = [] {
+      std::vector<T*> made;
+      made.reserve(kRoom);
+      return made;
+    }();
     return items;
   }
+  static constexpr size_t kRoom = 1024;
 };
 
 }  // namespace eng

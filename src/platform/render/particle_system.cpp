@@ -17,6 +17,13 @@ ParticleSystem::~ParticleSystem() { LiveSet<ParticleSystem>::Remove(this); }
 
 void ParticleSystem::Awake() {
   if (playOnAwake) playing_ = true;
+  MakeRoom();
+}
+
+// Room for the most the system may hold, made with the object (and again if the most is
+// raised later), so emitting never allocates.
+void ParticleSystem::MakeRoom() {
+  if (maxParticles > 0 && particles_.capacity() < size_t(maxParticles)) particles_.reserve(size_t(maxParticles));
 }
 
 void ParticleSystem::OnEnable() { LiveSet<ParticleSystem>::Place(this, !gameObject().parkedInHierarchy()); }
@@ -31,7 +38,9 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, Fn&& fn) {
     fn(*this);
     return;
   }
-  for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>(true)) fn(*system);
+  // Into a kept list: a burst started again finds its emitters without allocating.
+  gameObject().GetComponentsInChildren<ParticleSystem>(emitters_, true);
+  for (ParticleSystem* system : emitters_) fn(*system);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -57,6 +66,7 @@ float ParticleSystem::NextRandom() {
 void ParticleSystem::Emit(int count) {
   const Vector3 origin = transform().position();
   const Quaternion rotation = transform().rotation();
+  if (count > 0) MakeRoom();
   for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
     // A direction inside the cone: tilt off forward, then spin about it.
     const float tilt = coneAngle * std::sqrt(NextRandom());

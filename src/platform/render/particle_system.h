@@ -58,9 +58,11 @@ class ParticleSystem final : public Component {
 
  private:
   template <typename Fn> void ForSelfAndChildren(bool withChildren, Fn&& fn);
+  void MakeRoom();
   float NextRandom();  // [0, 1), own sequence so effects never disturb the game's generator
 
   std::vector<Particle> particles_;
+  std::vector<ParticleSystem*> emitters_;  // self and children, refilled by each Play, Stop, Clear
   float emitDebt_ = 0;  // fractional particles carried to the next step
   bool playing_ = false;
   uint32_t seed_ = 0x9E3779B9u;

@@ -12,8 +12,43 @@
 
 namespace eng {
 
+namespace {
+
+// Room made at start in the lists kept from frame to frame, enough for a city ride with its
+// traffic, so the frames of a ride never grow them; a list that still outgrows its room takes
+// half as much again, so a new peak of renderers in view costs one allocation, not one per
+// renderer joining.
+constexpr size_t kRenderersRoom = 4096;
+constexpr size_t kDrawnRoom = 2048;
+constexpr size_t kParticlesRoom = 4096;
+constexpr size_t kEffectsRoom = 512;
+
+template <typename T>
+void MakeRoom(std::vector<T>& list, size_t size) {
+  if (size > list.capacity()) list.reserve(size + size / 2);
+}
+
+template <typename T>
+void KeepCopy(std::vector<T>& kept, const std::vector<T>& from) {
+  MakeRoom(kept, from.size());
+  kept.assign(from.begin(), from.end());
+}
+
+}  // namespace
+
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {
   Draw2DState::ResetQueue();
+  renderers_.reserve(kRenderersRoom);
+  seen_.reserve(kRenderersRoom);
+  visibleLastFrame_.reserve(kRenderersRoom);
+  nowVisible_.reserve(kEffectsRoom);
+  nowHidden_.reserve(kEffectsRoom);
+  particleSystems_.reserve(kEffectsRoom);
+  pass_.opaque.reserve(kDrawnRoom);
+  pass_.transparent.reserve(kEffectsRoom);
+  pass_.particles.reserve(kParticlesRoom);
+  pass_.flares.reserve(kEffectsRoom);
+  pass_.shadows.reserve(kEffectsRoom);
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -26,7 +61,7 @@ RenderSystem* RenderSystem::Current() {
 void RenderSystem::SimulateParticles() {
   // A long frame is simulated in several steps, so bursts stay shaped.
   const float step = std::max(QualitySettings::maximumParticleDeltaTime(), 0.001f);
-  particleSystems_ = LiveSet<ParticleSystem>::items();
+  KeepCopy(particleSystems_, LiveSet<ParticleSystem>::items());
   for (float left = Time::deltaTime(); left > 0; left -= step) {
     for (ParticleSystem* system : particleSystems_) system->Simulate(std::min(left, step));
   }
@@ -188,7 +223,7 @@ void RenderSystem::Render() {
   frameBegun_ = true;
   stats_ = {};
 
-  cameras_ = LiveSet<Camera>::items();
+  KeepCopy(cameras_, LiveSet<Camera>::items());
   // By depth, in joining order among equals; an insertion sort of a handful of cameras needs
   // no buffer, where a stable sort takes one every frame.
   for (size_t i = 1; i < cameras_.size(); ++i) {
@@ -196,7 +231,8 @@ void RenderSystem::Render() {
       std::swap(cameras_[j], cameras_[j - 1]);
   }
   const SceneLighting lighting = CurrentLighting();
-  renderers_ = LiveSet<MeshRenderer>::items();
+  KeepCopy(renderers_, LiveSet<MeshRenderer>::items());
+  MakeRoom(seen_, renderers_.size());
   seen_.assign(renderers_.size(), 0);
   for (const Camera* camera : cameras_) {
     CameraPass& pass = pass_;

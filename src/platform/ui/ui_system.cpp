@@ -372,6 +372,20 @@ void UiSystem::ReleaseStaleTextures() {
   }
 }
 
+// A batch made the first time so many are needed in a frame comes with room for a screenful of
+// quads, so a batch that takes more text later (a longer message, a label moving into it) does
+// not grow in the middle of a ride.
+UiSystem::Batch& UiSystem::NextBatch() {
+  constexpr size_t kQuadsRoom = 512;
+  if (batchCount_ == batches_.size()) {
+    if (batches_.size() == batches_.capacity()) batches_.reserve(std::max<size_t>(64, batches_.size() * 2));
+    Batch& made = batches_.emplace_back();
+    made.vertices.reserve(kQuadsRoom * 4);
+    made.indices.reserve(kQuadsRoom * 6);
+  }
+  return batches_[batchCount_++];
+}
+
 void UiSystem::BuildBatches(const std::vector<Item>& items) {
   // Batches and their vertex lists are kept from frame to frame and refilled.
   batchCount_ = 0;
@@ -381,8 +395,7 @@ void UiSystem::BuildBatches(const std::vector<Item>& items) {
   for (const Item& item : items) {
     if (auto* custom = dynamic_cast<UiCustomDraw*>(item.widget)) {
       if (!custom->draw) continue;
-      if (batchCount_ == batches_.size()) batches_.emplace_back();
-      Batch& hook = batches_[batchCount_++];
+      Batch& hook = NextBatch();
       hook.vertices.clear();
       hook.indices.clear();
       hook.clip = item.clip;
@@ -411,8 +424,7 @@ void UiSystem::BuildBatches(const std::vector<Item>& items) {
     for (const UiQuad& q : mesh.quads) {
       if (batchCount_ == 0 || batches_[batchCount_ - 1].custom || q.texture != batches_[batchCount_ - 1].texture ||
           clip != batches_[batchCount_ - 1].clip || batches_[batchCount_ - 1].vertices.size() + 4 > 65535) {
-        if (batchCount_ == batches_.size()) batches_.emplace_back();
-        Batch& fresh = batches_[batchCount_++];
+        Batch& fresh = NextBatch();
         fresh.texture = q.texture;
         fresh.clip = clip;
         fresh.custom = nullptr;

@@ -88,6 +88,7 @@ class UiSystem final : public EngineSystem {
   bool WalkKept() const;
   void ReplayWalk(std::vector<Item>& items);
   void BuildBatches(const std::vector<Item>& items);
+  Batch& NextBatch();  // the next of this frame's batches, emptied by the caller
   void Submit();
   TextureId DeviceTexture(UiTextureId id);
   void ReleaseStaleTextures();

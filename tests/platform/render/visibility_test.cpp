@@ -156,6 +156,40 @@ TEST_F(HeadlessRender, ParticlesEmitAtTheirRateAndStopWithChildren) {
   EXPECT_TRUE(outer.isPlaying());
 }
 
+// The particle list and the emitter list are kept: a burst played again after its particles ran
+// out, or after an emitter joined below, must behave as the first one did.
+TEST_F(HeadlessRender, AReplayedBurstEmitsLikeTheFirstAndFindsNewChildren) {
+  GameObject& parent = engine_.scene().CreateObject("Sparks");
+  auto& sparks = parent.AddComponent<ParticleSystem>();
+  sparks.maxParticles = 30;
+  sparks.emissionRate = 1000;
+  sparks.startLifetime = 0.1f;
+  engine_.RunFrames(10, 0.02f);
+  EXPECT_EQ(sparks.particleCount(), 30) << "held to its most";
+  sparks.Stop();
+  engine_.RunFrames(10, 0.02f);
+  ASSERT_EQ(sparks.particleCount(), 0);
+  GameObject& child = engine_.scene().CreateObject("Later", &parent.transform());
+  auto& later = child.AddComponent<ParticleSystem>();
+  later.playOnAwake = false;
+  later.emissionRate = 1000;
+  later.startLifetime = 0.1f;
+  later.Stop(false);
+  sparks.Play();
+  EXPECT_TRUE(later.isPlaying()) << "an emitter added since the last play is found";
+  engine_.RunFrames(10, 0.02f);
+  EXPECT_EQ(sparks.particleCount(), 30);
+  EXPECT_GT(later.particleCount(), 0);
+  // Emitting does not move the particles' room, and the particles start where the first did.
+  const Particle* room = sparks.particles().data();
+  sparks.Clear(false);
+  sparks.Emit(5);
+  EXPECT_EQ(sparks.particles().data(), room);
+  ASSERT_EQ(sparks.particleCount(), 5);
+  EXPECT_EQ(sparks.particles()[0].age, 0.0f);
+  EXPECT_EQ(sparks.particles()[0].position, parent.transform().position());
+}
+
 TEST_F(HeadlessRender, Draw2DCountsThisFramesTriangles) {
   const Vertex2D quad[4] = {{{0, 0}, {0, 0}, {255, 255, 255, 255}}, {{10, 0}, {1, 0}, {255, 255, 255, 255}},
                             {{10, 10}, {1, 1}, {255, 255, 255, 255}}, {{0, 10}, {0, 1}, {255, 255, 255, 255}}};
