@@ -1,6 +1,6 @@
 #include "bike/ride_effects.h"
 
-#include <vector>
+#include <array>
 
 #include "bike/bike_control.h"
 
@@ -91,8 +91,9 @@ void NitroFlameEffect::DrawStreaks(float amount) {
   const Vector2 screen = Draw2D::screenSize();
   const Vector2 centre = screen * 0.5f;
   const float reach = screen.magnitude() * 0.5f;
-  std::vector<Vertex2D> vertices;
-  std::vector<uint16_t> indices;
+  // Fixed-size: the streaks show on every fast frame, which must not allocate.
+  std::array<Vertex2D, kStreaks * 3> vertices;
+  std::array<uint16_t, kStreaks * 3> indices;
   for (int i = 0; i < kStreaks; ++i) {
     // Each streak keeps its angle and runs outward, restarting as it leaves the screen.
     const float angle = 6.2831853f * (i + 0.37f * Mathf::Sin(i * 12.9898f)) / kStreaks;
@@ -102,11 +103,11 @@ void NitroFlameEffect::DrawStreaks(float amount) {
     const Vector2 side(-dir.y * 1.6f, dir.x * 1.6f);
     const Color32 c{255, 255, 255, static_cast<uint8_t>(110 * amount * (1.0f - phase))};
     const Color32 clear{255, 255, 255, 0};
-    const uint16_t first = static_cast<uint16_t>(vertices.size());
-    vertices.push_back({centre + dir * inner, {0, 0}, clear});
-    vertices.push_back({centre + dir * outer + side, {0, 0}, c});
-    vertices.push_back({centre + dir * outer - side, {0, 0}, c});
-    indices.insert(indices.end(), {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
+    const auto first = static_cast<uint16_t>(i * 3);
+    vertices[first] = {centre + dir * inner, {0, 0}, clear};
+    vertices[first + 1] = {centre + dir * outer + side, {0, 0}, c};
+    vertices[first + 2] = {centre + dir * outer - side, {0, 0}, c};
+    for (uint16_t k = 0; k < 3; ++k) indices[first + k] = static_cast<uint16_t>(first + k);
   }
   Draw2D::Triangles(0, vertices.data(), vertices.size(), indices.data(), indices.size());
 }
