@@ -49,6 +49,7 @@ constexpr int kWarmUpFrames = 300;
 // the bike is put back at the start at speed, and the frames of the jump are left out.
 constexpr float kLapMetres = 300;
 constexpr int kSettleFrames = 60;
+constexpr int kStuckFrames = 120;  // two seconds at rest
 
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -153,9 +154,16 @@ class Ride {
       const float error = Mathf::DeltaAngle(body.eulerAngles().y, wanted);
       keys.SetKey(KeyCode::D, error > 2.0f);
       keys.SetKey(KeyCode::A, error < -2.0f);
-      if (Vector3::Distance(body.position(), start_) > kLapMetres) {
+      // Back to the start at the lap's end, and when a car the rider met stays in the way after
+      // his respawn (it waits for the bike, the bike pushes on it): the frame measured is the
+      // cruising one, not a bike at rest.
+      stuckFrames_ = bike_->Speed < 3 && !bike_->Crashed ? stuckFrames_ + 1 : 0;
+      const bool stuck = stuckFrames_ > kStuckFrames;
+      if (stuck || Vector3::Distance(body.position(), start_) > kLapMetres) {
         body.SetPosition(start_ + Vector3::up * 0.05f);
+        if (stuck) body.SetRotation(Quaternion::Euler(0, 90, 0));
         settling_ = kSettleFrames;
+        stuckFrames_ = 0;
       }
     }
     engine_->StepFrame(kFrame);
@@ -198,6 +206,7 @@ class Ride {
   std::unique_ptr<Engine> engine_;
   Ref<BikeControl> bike_;
   Vector3 start_;
+  int stuckFrames_ = 0;
   int settling_ = 0;
 };
 
