@@ -135,7 +135,7 @@ Route GoalChooser::RouteTo(const RoutePlanner& planner, const CollectableData& e
     runUp = JumpRunUp(entry, metres);
     if (ClearPath(runUp.front().position, runUp[2].position)) break;
   }
-  Route route = planner.Plan(from, heading, runUp.front().position, kRunUpReach);
+  Route route = planner.Plan(from, heading, runUp.front().position, kRunUpReach, ClearPath);
   if (!route.found()) return route;
   route.points.pop_back();
   route.points.insert(route.points.end(), runUp.begin(), runUp.end());

@@ -13,6 +13,8 @@ constexpr float kMphToMps = 0.44704f;
 constexpr float kArriveMetres = 2.5f;
 constexpr float kLookWindow = 12;  // route points searched ahead for the nearest one
 constexpr float kTurningMph = 8;
+constexpr float kCircleMetres = 9;  // a bike at turning pace circles a point this near
+constexpr float kCreepMph = 4;
 
 Vector3 Level(Vector3 v) {
   return {v.x, 0, v.z};
@@ -132,12 +134,17 @@ RideInputs RideController::Steer(const BikeControl& bike) {
   // Facing well off the route: turn at a pace at which touching a kerb or wall does not throw
   // the rider (a crash takes a sudden loss of 10 mph or more).
   if (std::fabs(error) > 50) want = std::min(want, kTurningMph);
+  // Off to one side of a goal close by: at turning pace the bike circles round it for good, so
+  // creep until it points at it.
+  const bool creep = std::fabs(error) > 30 && route_.points.back().speedMph > 0 &&
+                     metresLeft(position) < kCircleMetres;
+  if (creep) want = std::min(want, kCreepMph);
   want = std::min(want, TrafficSpeed(bike, forward));
   targetMph_ = want;
   const float now = bike.Speed;
   if (now < want - 1.5f)
     inputs.pedal = Mathf::Clamp01((want - now) / 6 + 0.3f);
-  else if (now > want + 3)
+  else if (now > want + (creep ? 1 : 3))
     inputs.pedal = now > 4 ? -1.0f : 0.0f;
   else
     inputs.pedal = 0.15f;

@@ -12,6 +12,7 @@ namespace vandrell {
 namespace {
 
 constexpr float kJoinGap = 4;  // metres between one lane's end and the next's start that still join
+constexpr float kBehindMetres = 4;  // nearer than this, a lane point behind the bike is beside it
 
 float Flat(Vector3 a, Vector3 b) {
   return Vector2::Distance({a.x, a.z}, {b.x, b.z});
@@ -115,12 +116,17 @@ Route RoutePlanner::Plan(Vector3 from, Vector3 heading, Vector3 goal, float goal
     for (size_t i = 0; i + 1 < lane.points.size(); ++i) {
       const float d = Flat(lane.points[i], from);
       if (d > kStartReach) continue;
+      // A lane across the corner of a block is not joined through its buildings.
+      if (clearPath && !clearPath(from, lane.points[i])) continue;
       Vector3 dir = lane.points[i + 1] - lane.points[i];
       dir.y = 0;
-      const float turn =
-          dir.sqrMagnitude() > 1e-4f && Vector3::Dot(dir.normalized(), flatHeading) < 0
-              ? kTurnPenalty
-              : 0;
+      Vector3 toPoint = lane.points[i] - from;
+      toPoint.y = 0;
+      // Turning round: a lane running the other way, or a point behind the bike.
+      const bool facesAway =
+          dir.sqrMagnitude() > 1e-4f && Vector3::Dot(dir.normalized(), flatHeading) < 0;
+      const bool behind = d > kBehindMetres && Vector3::Dot(toPoint / d, flatHeading) < 0;
+      const float turn = facesAway || behind ? kTurnPenalty : 0;
       const float c = d + turn - lane.along[i];
       if (c < cost[l]) {
         cost[l] = c;

@@ -30,9 +30,10 @@ class RoutePlanner {
  public:
   static constexpr int kSamplesPerLane = 8;
   static constexpr float kStartReach = 30;  // metres from the bike to a lane it can join
-  // Metres a lane facing away from the bike costs: a U-turn between kerbs often ends on one, so
-  // going round the block is preferred.
-  static constexpr float kTurnPenalty = 30;
+  // Metres that joining a lane facing away from the bike, or at a point behind it, costs: a slow
+  // U-turn between kerbs often ends against one (and the bike on its side), so going on through
+  // the next junction and round the block is preferred unless that is much longer.
+  static constexpr float kTurnPenalty = 120;
 
   void Build(const MapTrafficData& map);
   bool empty() const { return lanes_.empty(); }
@@ -43,7 +44,8 @@ class RoutePlanner {
   // Whether a bike can ride straight from one point to another (nothing solid between).
   using ClearPath = std::function<bool(Vector3 from, Vector3 to)>;
   // goalReach: how far the goal may lie from the lane point the ride leaves the lane at; that
-  // point must have a clear path to the goal when clearPath is given.
+  // point must have a clear path to the goal when clearPath is given, and so must the lane
+  // point the ride joins at from the bike.
   Route Plan(Vector3 from, Vector3 heading, Vector3 goal, float goalReach,
              const ClearPath& clearPath = {}) const;
 

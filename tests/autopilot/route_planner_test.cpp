@@ -95,6 +95,47 @@ TEST(RoutePlanner, FindsTheWayRoundTheBlockOrSaysWhyNot) {
   }
 }
 
+// A two-way street 100 m long, its ends joined as a turning loop would: eastbound along z = 0,
+// westbound back along z = 4.
+MapTrafficData TwoWayStreet() {
+  MapTrafficData map;
+  const Vector3 ends[2][2] = {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 4}, {0, 0, 4}}};
+  for (int r = 0; r < 2; ++r) {
+    Road& road = map.RoadData.emplace_back();
+    Lane& lane = road.Lanes.emplace_back();
+    lane.Bezier.StartPoint = ends[r][0];
+    lane.Bezier.EndPoint = ends[r][1];
+    lane.Bezier.UpdateCachedPoints();
+    lane.RoadID = r;
+    lane.JointLanes = {{1 - r, 0}};
+    lane.JointLaneCount = 1;
+    road.LaneCount = 1;
+  }
+  map.RoadCount = 2;
+  return map;
+}
+
+// A goal behind the bike: on to the street's end and back, not a U-turn between the kerbs, and
+// not by a lane point behind it that only a path through a building reaches.
+TEST(RoutePlanner, TurnsRoundAtTheEndRatherThanOnTheStreet) {
+  RoutePlanner planner;
+  planner.Build(TwoWayStreet());
+  const Vector3 from{60, 0, 0}, east{1, 0, 0}, goal{35, 0, 7};
+  for (bool walled : {false, true}) {
+    // The wall: nothing behind the bike is reached straight from where it stands.
+    const RoutePlanner::ClearPath clear = [&](Vector3 a, Vector3 b) {
+      return !walled || Vector3::Distance(a, from) > 0.1f || b.x > from.x;
+    };
+    const Route route = planner.Plan(from, east, goal, 10, clear);
+    ASSERT_TRUE(route.found()) << route.whyNot;
+    ASSERT_GE(route.points.size(), 3u);
+    EXPECT_GT(route.points[1].position.x, from.x) << "joins ahead, walled " << walled;
+    bool reachedTheEnd = false;
+    for (const RoutePoint& p : route.points) reachedTheEnd = reachedTheEnd || p.position.x > 99;
+    EXPECT_TRUE(reachedTheEnd) << "walled " << walled;
+  }
+}
+
 TEST(RoutePlanner, AGoalWalledOffFromItsLanesIsRefused) {
   RoutePlanner planner;
   planner.Build(SquareBlock());

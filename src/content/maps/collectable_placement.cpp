@@ -12,6 +12,9 @@ constexpr float kPickupLift = 1.0f;  // metres above the ground
 // Pickups by a street stand on the pavement this far in from the kerb, so a bike in the kerb
 // lane rides into them without climbing onto the pavement.
 constexpr float kKerbInset = 0.8f;
+// Pickups in a park or plaza stand just inside its pavement, where a rider leaving the kerb
+// lane reaches them over open ground: deeper in, trees, sand and ramps stand in the way.
+constexpr float kOpenGroundInset = 3.0f;  // metres beyond the pavement
 constexpr float kMarkerLift = 1.0f;
 constexpr float kPickupSpacing = 35.0f;  // metres between two pickups
 constexpr float kSpawnAhead = 15.0f;     // metres from the lane start
@@ -34,14 +37,16 @@ std::vector<Vector3> PickupCandidates(const CityPlan& plan) {
         }
         break;
       case BlockUse::Park:
-      case BlockUse::Plaza:
-        for (float fx : {0.25f, 0.5f, 0.75f}) {
-          for (float fz : {0.25f, 0.75f}) {
-            spots.push_back(
-                OnBlock(b, Mathf::Lerp(r.xMin, r.xMax, fx), Mathf::Lerp(r.zMin, r.zMax, fz), kerb));
-          }
+      case BlockUse::Plaza: {
+        const float in = plan.params.pavementWidth + kOpenGroundInset;
+        for (float f : {0.3f, 0.7f}) {
+          spots.push_back(OnBlock(b, Mathf::Lerp(r.xMin, r.xMax, f), r.zMin + in, kerb));
+          spots.push_back(OnBlock(b, Mathf::Lerp(r.xMin, r.xMax, f), r.zMax - in, kerb));
+          spots.push_back(OnBlock(b, r.xMin + in, Mathf::Lerp(r.zMin, r.zMax, f), kerb));
+          spots.push_back(OnBlock(b, r.xMax - in, Mathf::Lerp(r.zMin, r.zMax, f), kerb));
         }
         break;
+      }
       case BlockUse::Quay:
         if (r.width() > 40.0f) spots.push_back(OnBlock(b, r.centerX(), r.centerZ(), kerb));
         break;
@@ -55,7 +60,8 @@ std::vector<Vector3> PickupCandidates(const CityPlan& plan) {
 // Keeps pickups off the run-up, flight and landing of every ramp.
 bool InRampCorridor(const CityPlan& plan, Vector3 spot) {
   for (const Ramp& ramp : plan.ramps) {
-    const Vector3 a{ramp.base.x, 0.0f, ramp.base.z};
+    const Vector3 start = RampRunUpStart(ramp);
+    const Vector3 a{start.x, 0.0f, start.z};
     const Vector3 b{ramp.landing.x, 0.0f, ramp.landing.z};
     const Vector3 ab = b - a;
     const float t =

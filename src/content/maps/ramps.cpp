@@ -10,10 +10,9 @@ namespace {
 constexpr float kGravity = 9.81f;    // metres per second squared
 constexpr float kRampLength = 7.0f;  // metres along the heading
 constexpr float kRampWidth = 4.0f;
-constexpr float kRampHeight = 1.75f;        // 14 degrees
-constexpr float kRampSpacing = 14.0f;       // metres between neighbouring ramps
-constexpr float kEdgeClearance = 5.0f;      // from the inner edge of the pavement to the ramp
-constexpr float kLandingClearance = 10.0f;  // free ground beyond the landing
+constexpr float kRampHeight = 1.75f;    // 14 degrees
+constexpr float kRampSpacing = 14.0f;   // metres between neighbouring ramps
+constexpr float kEdgeClearance = 5.0f;  // from the inner edge of the pavement to the ramp
 
 Vector3 Heading(float yawDegrees) {
   const float r = yawDegrees * Mathf::Deg2Rad;
@@ -86,19 +85,25 @@ void PlaceRamps(CityPlan& plan) {
       ramp.length = kRampLength;
       ramp.width = kRampWidth;
       ramp.height = kRampHeight;
+      // On a park or plaza the foot stands the whole run-up in from the kerb, so the bike comes
+      // up to speed on the block's own open ground, clear of the traffic and the far pavement.
+      const GroundRect& r = block.rect;
+      const bool ownRunUp = block.use != BlockUse::Quay;
       float x, z;
       if (alongX) {
-        x = reverse ? inner.xMax : inner.xMin;
+        x = reverse ? (ownRunUp ? r.xMax - kRampRunUp : inner.xMax)
+                    : (ownRunUp ? r.xMin + kRampRunUp : inner.xMin);
         z = Mathf::Lerp(inner.zMin, inner.zMax, lateral);
         ramp.yaw = reverse ? 270.0f : 90.0f;
       } else {
         x = Mathf::Lerp(inner.xMin, inner.xMax, lateral);
-        z = reverse ? inner.zMax : inner.zMin;
+        z = reverse ? (ownRunUp ? r.zMax - kRampRunUp : inner.zMax)
+                    : (ownRunUp ? r.zMin + kRampRunUp : inner.zMin);
         ramp.yaw = reverse ? 180.0f : 0.0f;
       }
       ramp.base = OnBlock(block, x, z, p.kerbHeight);
       ramp.landing = RampLanding(ramp, block, p.kerbHeight);
-      const Vector3 beyond = ramp.landing + Heading(ramp.yaw) * kLandingClearance;
+      const Vector3 beyond = RampRideOutEnd(ramp);
       if (!inner.Contains(beyond.x, beyond.z) && block.use != BlockUse::Quay) continue;
       if (block.use == BlockUse::Quay && !block.rect.Contains(beyond.x, beyond.z)) continue;
       ramp.block = host;

@@ -13,6 +13,7 @@ constexpr float kRampKeepOut = 6.0f;    // metres either side of a ramp's flight
 constexpr float kConeOffset = 3.5f;     // metres beside a ramp's run-up
 constexpr float kBarrierGap = 12.0f;    // metres between quay barriers
 constexpr float kPropSpacing = 1.5f;    // metres between two props, so none starts inside another
+constexpr int kSandTries = 12;          // places tried for a park's sand before it goes without
 
 float FlatDistanceToSegment(Vector3 p, Vector3 a, Vector3 b) {
   const Vector2 pa{p.x - a.x, p.z - a.z}, ab{b.x - a.x, b.z - a.z};
@@ -27,10 +28,25 @@ bool Clear(const CityPlan& plan, Vector3 spot) {
       return false;
   }
   for (const Ramp& r : plan.ramps) {
-    const Vector3 beyond = r.landing + (r.landing - r.base).normalized() * 8.0f;
-    if (FlatDistanceToSegment(spot, r.base, beyond) < kRampKeepOut) return false;
+    if (FlatDistanceToSegment(spot, RampRunUpStart(r), RampRideOutEnd(r)) < kRampKeepOut)
+      return false;
   }
   return true;
+}
+
+// Whether loose ground at rect would lie under a ramp's run-up, flight or ride-out.
+bool UnderARamp(const CityPlan& plan, const GroundRect& rect) {
+  const GroundRect grown{rect.xMin - kRampKeepOut, rect.zMin - kRampKeepOut,
+                         rect.xMax + kRampKeepOut, rect.zMax + kRampKeepOut};
+  return std::any_of(plan.ramps.begin(), plan.ramps.end(), [&](const Ramp& r) {
+    const Vector3 a = RampRunUpStart(r), b = RampRideOutEnd(r);
+    const int steps = static_cast<int>(Vector3::Distance(a, b)) + 1;
+    for (int i = 0; i <= steps; ++i) {
+      const Vector3 p = Vector3::Lerp(a, b, static_cast<float>(i) / steps);
+      if (grown.Contains(p.x, p.z)) return true;
+    }
+    return false;
+  });
 }
 
 bool ClearOfProps(const CityPlan& plan, Vector3 spot) {
@@ -70,10 +86,18 @@ void PlaceSand(CityPlan& plan, PlanRandom& rng) {
     const Block& b = plan.blocks[bi];
     if (b.use != BlockUse::Park) continue;
     const GroundRect& r = b.rect;
-    const float w = r.width() * rng.Range(0.15f, 0.25f), d = r.depth() * rng.Range(0.15f, 0.25f);
-    const float x = rng.Range(r.xMin + p.pavementWidth + 4.0f, r.xMax - p.pavementWidth - 4.0f - w);
-    const float z = rng.Range(r.zMin + p.pavementWidth + 4.0f, r.zMax - p.pavementWidth - 4.0f - d);
-    plan.sand.push_back({{x, z, x + w, z + d}, bi});
+    // A bike on sand slows and slides: none under a jump.
+    for (int tries = 0; tries < kSandTries; ++tries) {
+      const float w = r.width() * rng.Range(0.15f, 0.25f), d = r.depth() * rng.Range(0.15f, 0.25f);
+      const float x =
+          rng.Range(r.xMin + p.pavementWidth + 4.0f, r.xMax - p.pavementWidth - 4.0f - w);
+      const float z =
+          rng.Range(r.zMin + p.pavementWidth + 4.0f, r.zMax - p.pavementWidth - 4.0f - d);
+      const GroundRect patch{x, z, x + w, z + d};
+      if (UnderARamp(plan, patch)) continue;
+      plan.sand.push_back({patch, bi});
+      break;
+    }
   }
 }
 
