@@ -2,8 +2,8 @@
 # Soak: the autopilot rides each city for MINUTES (default 30) paced to the wall clock, headless,
 # both cities at once (each session makes a save folder of its own). Then the pacing report's reader turns
 # each session file's samples into OUTDIR/soak-m<map>-s1.csv (minute, rssKiB, frameMsMedian,
-# frameMsWorst, errors) and prints a verdict per city: it fails when resident memory after the
-# first minute grows by more than 5% or an error line appears.
+# frameMsWorst, errors) and prints a verdict per city: it fails when resident memory grows by more
+# than 1% over the second half of the ride or an error line appears.
 #   bench/soak.sh [MINUTES] [OUTDIR]    (OUTDIR: soak)
 # VANDRELL and PACING_REPORT name other programs to run instead of the build's (then nothing is
 # built); the tests run it so with a stand-in for the game.

@@ -53,11 +53,16 @@ std::string SoakCsv(const Session& session) {
 
 SoakVerdict JudgeSoak(const Session& session) {
   SoakVerdict v;
-  // The first minute loads the city and fills the caches; growth counts from its end.
-  int64_t base = 0, peak = 0;
+  // The first minute loads the city and fills the caches; growth counts from its end. The
+  // verdict's growth counts from the half-way minute, past the first purchases.
+  const int halfWay = std::max(1, MinuteOf(session.playedSeconds / 2));
+  int64_t base = 0, peak = 0, lateBase = 0, latePeak = 0;
   for (const SessionSample& s : session.samples) {
-    if (MinuteOf(s.t) == 1) base = s.rssKiB;
+    const int minute = MinuteOf(s.t);
+    if (minute == 1) base = s.rssKiB;
     else peak = std::max(peak, s.rssKiB);
+    if (minute <= halfWay) lateBase = s.rssKiB;
+    else latePeak = std::max(latePeak, s.rssKiB);
     v.errors = std::max(v.errors, s.errors);
   }
   std::string firstError;
@@ -75,11 +80,14 @@ SoakVerdict JudgeSoak(const Session& session) {
     if (firstError.empty()) firstError = session.ended;
   }
   if (base > 0 && peak > 0) v.growthPercent = 100.0 * double(peak - base) / double(base);
-  v.pass = v.growthPercent <= kSoakMaxGrowthPercent && v.errors == 0;
-  char text[160];
-  std::snprintf(text, sizeof text, "map %d: %s after %.1f min: memory growth after the first minute %.1f%% (limit %.0f%%), errors logged: %d",
-                session.map, v.pass ? "pass" : "FAIL", session.playedSeconds / 60, v.growthPercent, kSoakMaxGrowthPercent,
-                v.errors);
+  if (lateBase > 0 && latePeak > 0) v.lateGrowthPercent = 100.0 * double(latePeak - lateBase) / double(lateBase);
+  v.pass = v.lateGrowthPercent <= kSoakMaxLateGrowthPercent && v.errors == 0;
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "map %d: %s after %.1f min: memory growth over the second half %.1f%% (limit %.0f%%), after the "
+                "first minute %.1f%%, errors logged: %d",
+                session.map, v.pass ? "pass" : "FAIL", session.playedSeconds / 60, v.lateGrowthPercent,
+                kSoakMaxLateGrowthPercent, v.growthPercent, v.errors);
   v.text = text;
   if (!firstError.empty()) v.text += "; first: " + firstError;
   return v;

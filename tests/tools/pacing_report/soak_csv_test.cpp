@@ -49,10 +49,16 @@ TEST(SoakCsv, VerdictOnGrowthAndErrors) {
     EXPECT_EQ(v.errors, c.errors) << c.file;
     EXPECT_NE(v.text.find(c.text), std::string::npos) << v.text;
   }
-  // Growth alone fails it; an error alone fails it.
+  // Growth in the second half alone fails it (a leak keeps growing to the end); memory taken
+  // once in the first half and kept flat after does not; an error alone fails it.
   Session grows = Read("session-m0-s1.json");
-  grows.samples.back().rssKiB = 102000 * 106 / 100;
+  grows.samples.back().rssKiB = 104000 * 102 / 100;
   EXPECT_FALSE(JudgeSoak(grows).pass);
+  EXPECT_NEAR(JudgeSoak(grows).lateGrowthPercent, 2.0, 1e-9);
+  Session stepsOnce = Read("session-m0-s1.json");
+  for (SessionSample& sample : stepsOnce.samples)
+    if (sample.t >= 600) sample.rssKiB = 102000 * 110 / 100;
+  EXPECT_TRUE(JudgeSoak(stepsOnce).pass) << JudgeSoak(stepsOnce).text;
   Session errs = Read("session-m0-s1.json");
   errs.ended = "error: shader failed";
   EXPECT_FALSE(JudgeSoak(errs).pass);
