@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/boost_fov.h"
+#include "camera/camera_obstruction.h"
 #include "camera/camera_rig.h"
 #include "camera/limit_render_distance.h"
 #include "camera_fixture.h"
@@ -160,6 +161,32 @@ TEST_F(CameraTest, TheWaterProbeMeetsWaterAndNothingElse) {
     engine().scene().Destroy(volume);
     engine().scene().Destroy(eye);
     Run(0.02f);
+  }
+  Physics::ResetSettings();
+  Layers::ResetToDefaults();
+}
+
+// A thrown rider can land against a car, with the pivot above him inside it: the cast that
+// starts inside must not pull the lens in to a point inside the car.
+TEST_F(CameraTest, ALensWhosePivotIsInsideACarStaysOutOfIt) {
+  PhysicsWorld::Install(engine());
+  Layers::SetName(10, "Traffic");
+  GameObject& car = Create("Car");
+  car.SetLayer(Layers::NameToLayer("Traffic"));
+  car.transform().SetPosition({0, 1, 0});
+  car.AddComponent<BoxCollider>(Vector3(2, 2, 5));
+  Run(0.04f);
+  struct Case {
+    Vector3 pivot, wanted;
+  };
+  for (const Case& c : {Case{{0, 1.5f, 0}, {0, 3, -6}}, Case{{0.5f, 1.2f, 2}, {3, 2.5f, 6}},
+                        Case{{0, 1.9f, -2}, {0, 2.5f, -8}}}) {
+    CameraObstruction obstruction;
+    const Vector3 lens = obstruction.Clear(c.pivot, c.wanted, 0.02f);
+    EXPECT_TRUE(Physics::OverlapSphere(lens, 0.1f, CameraObstruction::BlockingLayers(),
+                                       QueryTriggerInteraction::Ignore)
+                    .empty())
+        << "lens at " << lens.x << ", " << lens.y << ", " << lens.z;
   }
   Physics::ResetSettings();
   Layers::ResetToDefaults();
