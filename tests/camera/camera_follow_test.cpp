@@ -166,8 +166,8 @@ TEST_F(CameraTest, TheWaterProbeMeetsWaterAndNothingElse) {
   Layers::ResetToDefaults();
 }
 
-// A thrown rider can land against a car, with the pivot above him inside it: the cast that
-// starts inside must not pull the lens in to a point inside the car.
+// A thrown rider can land against or under a car, the pivot above him inside it: the lens must
+// end up outside the car, also when the place it wants lies inside the car too (a bus).
 TEST_F(CameraTest, ALensWhosePivotIsInsideACarStaysOutOfIt) {
   PhysicsWorld::Install(engine());
   Layers::SetName(10, "Traffic");
@@ -179,8 +179,14 @@ TEST_F(CameraTest, ALensWhosePivotIsInsideACarStaysOutOfIt) {
   struct Case {
     Vector3 pivot, wanted;
   };
+  GameObject& bus = Create("Bus");
+  bus.SetLayer(Layers::NameToLayer("Traffic"));
+  bus.transform().SetPosition({20, 1.5f, 0});
+  bus.AddComponent<BoxCollider>(Vector3(2.5f, 3, 12));
+  Run(0.04f);
   for (const Case& c : {Case{{0, 1.5f, 0}, {0, 3, -6}}, Case{{0.5f, 1.2f, 2}, {3, 2.5f, 6}},
-                        Case{{0, 1.9f, -2}, {0, 2.5f, -8}}}) {
+                        Case{{0, 1.9f, -2}, {0, 2.5f, -8}}, Case{{20, 1.5f, 2}, {20, 2.5f, -4}},
+                        Case{{20.5f, 0.5f, -3}, {20, 2.8f, 3}}}) {
     CameraObstruction obstruction;
     const Vector3 lens = obstruction.Clear(c.pivot, c.wanted, 0.02f);
     EXPECT_TRUE(Physics::OverlapSphere(lens, 0.1f, CameraObstruction::BlockingLayers(),
