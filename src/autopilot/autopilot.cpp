@@ -28,8 +28,10 @@ constexpr float kOffRouteMetres = 15;     // farther from the route than this: p
 constexpr float kCrashGiveUpSeconds = 20;
 constexpr float kShopEverySeconds = 60;
 constexpr int kMishapsPerTry = 3;  // crashes and flips on the way before a try is over
-constexpr int kSecondCityPickups = 30, kSecondCityJumps = 15, kSecondCityBikes = 3;
-constexpr long long kSecondCityPrice = 500000;
+constexpr int kSecondCityPickups = MapSelectionManager::kPickupsNeeded;
+constexpr int kSecondCityJumps = MapSelectionManager::kJumpsNeeded;
+constexpr int kSecondCityBikes = MapSelectionManager::kBikesNeeded;
+constexpr long long kSecondCityPrice = GameManager::kMap2Price;
 
 bool Showing(Screen screen) {
   return ScreenManager::instance && ScreenManager::instance->IsScreenTopmostActive(screen);
@@ -64,9 +66,8 @@ float DistanceToRoute(const Route& route, Vector3 position) {
 }  // namespace
 
 void Autopilot::Awake() {
-  // The session's counts are of the ride, from its first frame; what the start-up logs (a
-  // headless run has no helper library) is kept apart, and only an error during the ride ends
-  // the session.
+  // The session's counts are of the ride, from its first frame; what the start-up logs is kept
+  // apart, and only an error during the ride ends the session.
   logListener_ = Log::AddListener([this](LogType type, std::string_view message, std::string_view) {
     if (type == LogType::Log) return;
     SessionRecorder::Counts& counts = recorder.counts;

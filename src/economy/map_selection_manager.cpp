@@ -10,10 +10,6 @@ namespace vandrell {
 
 namespace {
 
-constexpr int kJumpsNeeded = 15;
-constexpr int kPickupsNeeded = 30;  // badges and donuts together
-constexpr int kBikesNeeded = 3;
-
 struct MapProgress {
   int jumps = 0, jumpsAvailable = 0;
   int pickups = 0, pickupsAvailable = 0;

@@ -11,6 +11,10 @@ namespace vandrell {
 class MapSelectionManager : public Component {
  public:
   static inline MapSelectionManager* instance = nullptr;
+  // What the first city asks before the second opens without paying.
+  static constexpr int kJumpsNeeded = 15;
+  static constexpr int kPickupsNeeded = 30;  // badges and donuts together
+  static constexpr int kBikesNeeded = 3;
 
   Ref<UiWidget> map0StuntJumpsBar;
   Ref<UiLabel> map0StuntJumpsValueLabel;

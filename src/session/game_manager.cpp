@@ -34,7 +34,6 @@ using Screen = ScreenManager::ScreenType;
 using CameraMode = CameraManager::CameraMode;
 
 constexpr int kGarageMapID = 3;
-constexpr int kMap2Price = 500000;
 
 void ShowScreen(Screen screen, bool closeOthers) {
   if (auto* screens = ScreenManager::instance) screens->SetScreen(screen, closeOthers, true);

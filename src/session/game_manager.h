@@ -14,6 +14,7 @@ class GameManager : public Component {
   enum class ControlMethods : int32_t { Joystick = 0, Tilt = 1 };
 
   static inline GameManager* Instance = nullptr;
+  static constexpr int kMap2Price = 500000;  // the second city bought with cash
 
   bool IsPaused() const { return isPaused_; }
   bool IsMuted() const { return isMuted_; }
